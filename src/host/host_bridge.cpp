@@ -1,0 +1,104 @@
+#include "host/host_bridge.h"
+
+#include "host/path_join.h"
+#include "host/url_scope.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace zorel::host {
+
+HostBridge::HostBridge(std::shared_ptr<HostRuntime> runtime, QString windowLabel,
+                       std::shared_ptr<OpenDialogPresenter> dialogs, UrlOpener openUrl)
+    : m_runtime(std::move(runtime)), m_windowLabel(std::move(windowLabel)),
+      m_dialogs(std::move(dialogs)), m_openUrl(std::move(openUrl)) {}
+
+Status HostBridge::permit(const char* command) const {
+    return m_runtime->permissions.check(QString::fromLatin1(command), m_windowLabel);
+}
+
+// Each worker call is bound to a named future before it is awaited: GCC 12 may destroy
+// temporaries of a co_await full-expression twice.
+
+QCoro::Task<Result<QList<DirectoryEntry>>> HostBridge::listDirectory(QString path) {
+    if (Status allowed = permit(commands::listDirectory); !allowed)
+        co_return Error{allowed.error()};
+    auto runtime = m_runtime; // keeps the file operations alive while the worker runs
+    auto reply = QtConcurrent::run(&runtime->workers, [runtime, path] {
+        return runtime->files.listDirectory(path);
+    });
+    co_return co_await reply;
+}
+
+QCoro::Task<Result<QByteArray>> HostBridge::readTextFile(QString path) {
+    if (Status allowed = permit(commands::readTextFile); !allowed)
+        co_return Error{allowed.error()};
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::run(&runtime->workers, [runtime, path] {
+        return runtime->files.readFile(path);
+    });
+    co_return co_await reply;
+}
+
+QCoro::Task<Status> HostBridge::writeTextFile(QString path, QByteArray bytes,
+                                              WriteOptions options) {
+    if (Status allowed = permit(commands::writeTextFile); !allowed)
+        co_return allowed;
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::run(&runtime->workers, [runtime, path, bytes, options] {
+        return runtime->files.writeTextFile(path, bytes, options);
+    });
+    co_return co_await reply;
+}
+
+QCoro::Task<Result<QByteArray>> HostBridge::readFileBytes(QString path) {
+    if (Status allowed = permit(commands::readFileBytes); !allowed)
+        co_return Error{allowed.error()};
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::run(&runtime->workers, [runtime, path] {
+        return runtime->files.readFile(path);
+    });
+    co_return co_await reply;
+}
+
+QCoro::Task<Status> HostBridge::createDirectory(QString path) {
+    if (Status allowed = permit(commands::createDirectory); !allowed)
+        co_return allowed;
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::run(&runtime->workers, [runtime, path] {
+        return runtime->files.createDirectory(path);
+    });
+    co_return co_await reply;
+}
+
+QCoro::Task<Result<QString>> HostBridge::joinPath(QStringList paths) {
+    if (Status allowed = permit(commands::joinPath); !allowed)
+        co_return Error{allowed.error()};
+    // Pure string work: answered at once, without a trip to a worker thread.
+    co_return host::joinPath(paths);
+}
+
+QCoro::Task<Result<QStringList>> HostBridge::showOpenDialog(DialogOptions options) {
+    if (Status allowed = permit(commands::showOpenDialog); !allowed)
+        co_return Error{allowed.error()};
+    auto runtime = m_runtime;
+    const QStringList picked = co_await m_dialogs->pick(options);
+    for (const QString& path : picked) {
+        if (options.directory)
+            runtime->scope.allowFolder(path, options.recursive);
+        else
+            runtime->scope.allowFile(path);
+    }
+    co_return picked;
+}
+
+QCoro::Task<Status> HostBridge::openUrl(QString url) {
+    if (Status allowed = permit(commands::openUrl); !allowed)
+        co_return allowed;
+    if (Status inScope = checkUrlScope(url); !inScope)
+        co_return inScope;
+    m_openUrl(QUrl(url));
+    co_return Done{};
+}
+
+} // namespace zorel::host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/host_runtime.h"
+#include "host/host_services.h"
+#include "host/open_dialog.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace zorel::host {
+
+// HostServices as one window calls them: each call passes the permission check for the
+// window's label, then runs on the host's worker threads (dialogs on the GUI thread).
+class HostBridge : public HostServices {
+public:
+    using UrlOpener = std::function<void(const QUrl&)>;
+
+    HostBridge(std::shared_ptr<HostRuntime> runtime, QString windowLabel,
+               std::shared_ptr<OpenDialogPresenter> dialogs, UrlOpener openUrl);
+
+    QCoro::Task<Result<QList<DirectoryEntry>>> listDirectory(QString path) override;
+    QCoro::Task<Result<QByteArray>> readTextFile(QString path) override;
+    QCoro::Task<Status> writeTextFile(QString path, QByteArray bytes,
+                                      WriteOptions options) override;
+    QCoro::Task<Result<QByteArray>> readFileBytes(QString path) override;
+    QCoro::Task<Status> createDirectory(QString path) override;
+    QCoro::Task<Result<QString>> joinPath(QStringList paths) override;
+    QCoro::Task<Result<QStringList>> showOpenDialog(DialogOptions options) override;
+    QCoro::Task<Status> openUrl(QString url) override;
+
+private:
+    Status permit(const char* command) const;
+
+    std::shared_ptr<HostRuntime> m_runtime;
+    QString m_windowLabel;
+    std::shared_ptr<OpenDialogPresenter> m_dialogs;
+    UrlOpener m_openUrl;
+};
+
+} // namespace zorel::host

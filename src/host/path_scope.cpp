@@ -1,0 +1,131 @@
+#include "host/path_scope.h"
+
+#include "host/path_argument.h"
+#include "host/path_join.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace zorel::host {
+
+namespace {
+
+// `path` with its longest existing leading part replaced by its canonical form, so that a
+// path reached through a symbolic link matches in both forms.
+QString canonicalVariant(const QString& path) {
+    QString existing = path;
+    QString rest;
+    while (!existing.isEmpty() && existing != u"/") {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical + rest;
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    return path;
+}
+
+// The form of `path` that is matched against the patterns; empty when it cannot match.
+QString resolveForMatching(QString path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        path = info.symLinkTarget();
+        if (path.isEmpty())
+            return {};
+    }
+    const QFileInfo target(path);
+    if (target.exists()) {
+        path = target.canonicalFilePath();
+        if (path.isEmpty())
+            return {};
+    }
+    return rebuildPath(path);
+}
+
+} // namespace
+
+Qt::CaseSensitivity PathScope::platformCaseSensitivity() {
+#if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+PathScope::PathScope(Qt::CaseSensitivity caseSensitivity) : m_caseSensitivity(caseSensitivity) {}
+
+void PathScope::allowFolder(const QString& path, bool recursive) {
+    const QString tail = recursive ? QStringLiteral("/**") : QStringLiteral("/*");
+    QStringList patterns;
+    for (const QString& form : {path, canonicalVariant(path)}) {
+        const QString escaped = GlobPattern::escape(rebuildPath(form));
+        patterns << escaped << escaped + tail;
+    }
+    addAllowed(patterns);
+    if (m_allowedListener)
+        m_allowedListener(path);
+}
+
+void PathScope::allowFile(const QString& path) {
+    addAllowed({GlobPattern::escape(rebuildPath(path)),
+                GlobPattern::escape(rebuildPath(canonicalVariant(path)))});
+    if (m_allowedListener)
+        m_allowedListener(path);
+}
+
+void PathScope::forbid(const QString& pattern) {
+    QMutexLocker locker(&m_forbiddenLock);
+    m_forbidden.append(GlobPattern(pattern));
+}
+
+void PathScope::addAllowed(const QStringList& patterns) {
+    QMutexLocker locker(&m_allowedLock);
+    for (const QString& pattern : patterns) {
+        const bool known = std::any_of(m_allowed.cbegin(), m_allowed.cend(),
+                                       [&](const GlobPattern& p) { return p.text() == pattern; });
+        if (!known)
+            m_allowed.append(GlobPattern(pattern));
+    }
+}
+
+bool PathScope::matchesAny(const QList<GlobPattern>& patterns, QMutex& lock,
+                           const QString& path) const {
+    QMutexLocker locker(&lock);
+    return std::any_of(patterns.cbegin(), patterns.cend(), [&](const GlobPattern& pattern) {
+        return pattern.matches(path, m_caseSensitivity);
+    });
+}
+
+bool PathScope::isAllowed(const QString& path) const {
+    const QString resolved = resolveForMatching(path);
+    if (resolved.isEmpty())
+        return false;
+    if (matchesAny(m_forbidden, m_forbiddenLock, resolved))
+        return false;
+    return matchesAny(m_allowed, m_allowedLock, resolved);
+}
+
+Result<QString> PathScope::check(const QString& pathArgument) const {
+    Result<QString> path = parsePathArgument(pathArgument);
+    if (!path)
+        return path;
+    if (!isAllowed(path.value()))
+        return Error{QStringLiteral("forbidden path: ") + path.value()};
+    return path;
+}
+
+void PathScope::setAllowedListener(std::function<void(const QString&)> listener) {
+    m_allowedListener = std::move(listener);
+}
+
+QStringList PathScope::allowedPatterns() const {
+    QMutexLocker locker(&m_allowedLock);
+    QStringList texts;
+    for (const GlobPattern& pattern : m_allowed)
+        texts << pattern.text();
+    return texts;
+}
+
+} // namespace zorel::host
