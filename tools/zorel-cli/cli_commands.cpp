@@ -4,36 +4,64 @@
 
 #include <QTextStream>
 
-#include <cstdio>
+#include <functional>
 
 namespace zorel::cli {
 
 namespace {
 
-constexpr auto usage = R"(Usage: zorel-cli COMMAND [ARGUMENTS]
+struct Command {
+    const char* name;    // first argument that selects it
+    const char* summary; // one line for --help
+    std::function<int(const QStringList& arguments)> run; // arguments after the name
+};
 
-Works on Zorel vaults and notes from the command line.
+// Every subcommand, in the order --help lists them.
+const QList<Command>& commandTable() {
+    static const QList<Command> table{};
+    return table;
+}
 
-Options:
-  --help       Show this help and exit.
-  --version    Show the version and exit.
-)";
+void printUsage(QTextStream& out) {
+    out << "Usage: zorel-cli COMMAND [ARGUMENTS]\n\n"
+           "Works on Zorel vaults and notes from the command line.\n\n";
+    if (!commandTable().isEmpty()) {
+        out << "Commands:\n";
+        for (const Command& command : commandTable())
+            out << "  " << QString::fromLatin1(command.name).leftJustified(22) << ' '
+                << command.summary << '\n';
+        out << '\n';
+    }
+    out << "Options:\n"
+           "  --help                 Show this help and exit.\n"
+           "  --version              Show the version and exit.\n";
+}
 
 } // namespace
 
 int runCommand(const QStringList& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.isEmpty() || arguments.first() == u"--help" || arguments.first() == u"-h") {
-        (arguments.isEmpty() ? err : out) << usage;
-        return arguments.isEmpty() ? 2 : 0;
+    if (arguments.isEmpty()) {
+        printUsage(err);
+        return 2;
     }
-    if (arguments.first() == u"--version") {
+    const QString& first = arguments.first();
+    if (first == u"--help" || first == u"-h") {
+        printUsage(out);
+        return 0;
+    }
+    if (first == u"--version") {
         out << "zorel-cli " << host::identity::version << '\n';
         return 0;
     }
-    err << "zorel-cli: unknown command '" << arguments.first() << "'\n"
-        << "Try 'zorel-cli --help'.\n";
+    for (const Command& command : commandTable()) {
+        if (first == QLatin1String(command.name)) {
+            out.flush();
+            return command.run(arguments.mid(1));
+        }
+    }
+    err << "zorel-cli: unknown command '" << first << "'\nTry 'zorel-cli --help'.\n";
     return 2;
 }
 
