@@ -1,0 +1,73 @@
+#include "ui/theme/theme.h"
+
+#include "ui/theme/tokens.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
+
+namespace zorel::ui::theme {
+
+namespace {
+
+void loadBundledFonts() {
+    for (const char* face : {"Light", "Regular", "Medium", "SemiBold", "Bold", "ExtraBold"})
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/zorel/theme/fonts/Inter-%1.otf").arg(QLatin1String(face)));
+}
+
+} // namespace
+
+QString styleSheet() {
+    QFile file(QStringLiteral(":/zorel/theme/theme.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString sheet = QString::fromUtf8(file.readAll());
+    // Longest names first, so "@bg-1" never eats the start of a longer token name.
+    QList<Token> tokens = allTokens();
+    std::sort(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) {
+        return qstrlen(a.name) > qstrlen(b.name);
+    });
+    for (const Token& token : tokens)
+        sheet.replace(u'@' + QLatin1String(token.name), QLatin1String(token.value));
+    return sheet;
+}
+
+QStringList codeFamilies() {
+    QStringList families{QStringLiteral("JetBrains Mono"), QStringLiteral("Fira Code")};
+    families << QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return families;
+}
+
+void install(QApplication& application) {
+    loadBundledFonts();
+    QFont font(QStringLiteral("Inter"));
+    font.setFamilies({QStringLiteral("Inter"),
+                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(),
+                      QStringLiteral("sans-serif")});
+    font.setPixelSize(remPx);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    application.setFont(font);
+    application.setStyleSheet(styleSheet());
+}
+
+void setStyleClass(QWidget* widget, const QStringList& classes) {
+    widget->setProperty("class", classes);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+void setState(QWidget* widget, const char* state, bool on) {
+    if (widget->property(state).toBool() == on && widget->property(state).isValid())
+        return;
+    widget->setProperty(state, on);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace zorel::ui::theme
