@@ -4,6 +4,7 @@
 //   auto d = doc(p("foo ", strong("b<a>ar")), ul(li(p("a<b>"))));
 // "<name>" inside a text marks a position, read back with d.tag("name").
 
+#include "editor/model/editor_state.h"
 #include "editor/model/json.h"
 #include "editor/model/node.h"
 #include "support/qt_printers.h"
@@ -146,6 +147,17 @@ template <typename... A> Built a(const QString& href, A&&... children) {
 }
 template <typename... A> Built span(const Attrs& style, A&&... children) {
     return marked(Mark::create(MarkType::TextStyle, style), {Built(children)...});
+}
+
+// A state whose selection comes from the tags: "node" selects the node there, "a" (with
+// "b") a text range or cursor; otherwise the cursor is at the start.
+inline EditorState stateFor(const Doc& d) {
+    if (d.has("node"))
+        return EditorState::create(d.node, Selection::node(d.node, d.tag("node")));
+    if (d.has("a"))
+        return EditorState::create(
+            d.node, Selection::text(d.node, d.tag("a"), d.has("b") ? d.tag("b") : d.tag("a")));
+    return EditorState::create(d.node);
 }
 
 inline QString jsonText(const Node& node) {
