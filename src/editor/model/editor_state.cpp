@@ -4,7 +4,15 @@ namespace zorel::editor {
 
 namespace {
 
-// Empty: no text, no image and no rule anywhere (hard breaks alone do not count).
+bool coversWholeDocument(const Selection& selection) {
+    const Node& doc = selection.doc();
+    return selection.kind() == Selection::Kind::All ||
+           (selection.from() <= Selection::atStart(doc).from() &&
+            selection.to() >= Selection::atEnd(doc).to());
+}
+
+} // namespace
+
 bool isEmptyDocument(const Node& doc) {
     bool empty = true;
     doc.descendants([&](const Node& node, int, const Node*, int) {
@@ -15,15 +23,6 @@ bool isEmptyDocument(const Node& doc) {
     });
     return empty;
 }
-
-bool coversWholeDocument(const Selection& selection) {
-    const Node& doc = selection.doc();
-    return selection.kind() == Selection::Kind::All ||
-           (selection.from() <= Selection::atStart(doc).from() &&
-            selection.to() >= Selection::atEnd(doc).to());
-}
-
-} // namespace
 
 EditorState EditorState::create(const Node& doc, std::optional<Selection> selection,
                                 std::optional<MarkSet> storedMarks) {

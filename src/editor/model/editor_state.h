@@ -44,6 +44,9 @@ struct EditorState::Applied {
     Transaction transaction;
 };
 
+// Whether the document holds no text, no image and no rule anywhere.
+bool isEmptyDocument(const Node& doc);
+
 // The invariants every transaction ends with; exposed for the tests that pin them down.
 void enforceInvariants(Transaction& tr, const EditorState& before);
 
