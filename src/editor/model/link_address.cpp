@@ -1,0 +1,51 @@
+#include "editor/model/link_address.h"
+
+#include <array>
+
+namespace zorel::editor {
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isRunCharacter(QChar c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'+' || c == u'.' || c == u'-';
+}
+// What may not follow a scheme-like run: anything that could continue it or make it a
+// scheme or a host with a path. A "-" may, so a run can end before one.
+bool continuesRun(QChar c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'+' || c == u'.' || c == u'/' || c == u':';
+}
+
+constexpr std::array<const char*, 10> allowedSchemes = {"http", "https",  "ftp", "ftps", "mailto",
+                                                        "tel",  "callto", "sms", "cid",  "xmpp"};
+
+} // namespace
+
+bool isAllowedLinkAddress(const QString& address) {
+    QString cleaned;
+    cleaned.reserve(address.size());
+    for (QChar c : address)
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            cleaned.append(c);
+    if (cleaned.isEmpty())
+        return false;
+
+    for (const char* scheme : allowedSchemes) {
+        const QString prefix = QLatin1String(scheme) + u':';
+        if (cleaned.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+    }
+    if (!isAsciiLetter(cleaned.front()))
+        return true;
+    for (int end = 1; end <= cleaned.size() && isRunCharacter(cleaned[end - 1]); ++end)
+        if (end == cleaned.size() || !continuesRun(cleaned[end]))
+            return true;
+    return false;
+}
+
+} // namespace zorel::editor

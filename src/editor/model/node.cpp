@@ -1,0 +1,422 @@
+#include "editor/model/node.h"
+
+#include "editor/model/resolved_pos.h"
+#include "editor/model/slice.h"
+
+#include <algorithm>
+
+namespace zorel::editor {
+
+struct Node::Data {
+    NodeType type;
+    Attrs attrs;
+    Fragment content;
+    MarkSet marks;
+    QString text;
+    int size;
+};
+
+// ---- Fragment ----
+
+namespace {
+const std::vector<Node>& emptyChildren() {
+    static const std::vector<Node> empty;
+    return empty;
+}
+
+QString textSlice(const QString& text, int from, int to) {
+    return text.mid(from, std::min(int(text.size()), to) - from);
+}
+} // namespace
+
+Fragment::Fragment(std::vector<Node> children) {
+    if (children.empty())
+        return;
+    // Adjacent text nodes with the same marks are one run.
+    std::vector<Node> joined;
+    joined.reserve(children.size());
+    for (Node& child : children) {
+        if (child.isText() && child.textValue().isEmpty())
+            continue;
+        if (!joined.empty() && child.isText() && joined.back().isText() &&
+            joined.back().marks() == child.marks()) {
+            joined.back() = joined.back().withText(joined.back().textValue() + child.textValue());
+        } else {
+            joined.push_back(std::move(child));
+        }
+    }
+    for (const Node& child : joined)
+        m_size += child.nodeSize();
+    if (!joined.empty())
+        m_children = std::make_shared<const std::vector<Node>>(std::move(joined));
+}
+
+Fragment Fragment::from(const Node& node) {
+    return Fragment(std::vector<Node>{node});
+}
+
+int Fragment::childCount() const {
+    return m_children ? int(m_children->size()) : 0;
+}
+const Node& Fragment::child(int index) const {
+    return (*m_children)[size_t(index)];
+}
+const Node* Fragment::maybeChild(int index) const {
+    return index >= 0 && index < childCount() ? &child(index) : nullptr;
+}
+const std::vector<Node>& Fragment::children() const {
+    return m_children ? *m_children : emptyChildren();
+}
+
+Fragment Fragment::cut(int from, int to) const {
+    if (to < 0)
+        to = m_size;
+    if (from <= 0 && to >= m_size)
+        return *this;
+    std::vector<Node> result;
+    if (to > from) {
+        int pos = 0;
+        for (const Node& original : children()) {
+            if (pos >= to)
+                break;
+            const int end = pos + original.nodeSize();
+            if (end > from) {
+                Node child = original;
+                if (pos < from || end > to) {
+                    if (child.isText())
+                        child = child.cut(std::max(0, from - pos),
+                                          std::min(int(child.textValue().size()), to - pos));
+                    else
+                        child = child.cut(std::max(0, from - pos - 1),
+                                          std::min(child.content().size(), to - pos - 1));
+                }
+                result.push_back(child);
+            }
+            pos = end;
+        }
+    }
+    return Fragment(std::move(result));
+}
+
+Fragment Fragment::cutByIndex(int from, int to) const {
+    if (from == to)
+        return {};
+    if (from == 0 && to == childCount())
+        return *this;
+    return Fragment(std::vector<Node>(children().begin() + from, children().begin() + to));
+}
+
+Fragment Fragment::append(const Fragment& other) const {
+    if (!other.m_size)
+        return *this;
+    if (!m_size)
+        return other;
+    std::vector<Node> result = children();
+    result.insert(result.end(), other.children().begin(), other.children().end());
+    return Fragment(std::move(result));
+}
+
+Fragment Fragment::replaceChild(int index, const Node& node) const {
+    if (child(index).sameInstance(node))
+        return *this;
+    Fragment copy = *this;
+    auto children = std::make_shared<std::vector<Node>>(*m_children);
+    copy.m_size += node.nodeSize() - (*children)[size_t(index)].nodeSize();
+    (*children)[size_t(index)] = node;
+    copy.m_children = std::move(children);
+    return copy;
+}
+
+Fragment Fragment::addToStart(const Node& node) const {
+    std::vector<Node> result{node};
+    result.insert(result.end(), children().begin(), children().end());
+    return Fragment(std::move(result));
+}
+
+Fragment Fragment::addToEnd(const Node& node) const {
+    std::vector<Node> result = children();
+    result.push_back(node);
+    return Fragment(std::move(result));
+}
+
+Fragment::IndexAt Fragment::findIndex(int pos, int round) const {
+    if (pos == 0)
+        return {0, 0};
+    if (pos == m_size)
+        return {childCount(), pos};
+    if (pos > m_size || pos < 0)
+        throw ReplaceError(QStringLiteral("Position %1 outside of fragment").arg(pos));
+    int curPos = 0;
+    for (int i = 0;; ++i) {
+        const int end = curPos + child(i).nodeSize();
+        if (end >= pos) {
+            if (end == pos || round > 0)
+                return {i + 1, end};
+            return {i, curPos};
+        }
+        curPos = end;
+    }
+}
+
+void Fragment::nodesBetween(int from, int to,
+                            const std::function<bool(const Node&, int, const Node*, int)>& visit,
+                            int nodeStart, const Node* parent) const {
+    int pos = 0;
+    for (int i = 0; pos < to && i < childCount(); ++i) {
+        const Node& node = child(i);
+        const int end = pos + node.nodeSize();
+        if (end > from && visit(node, nodeStart + pos, parent, i) && node.content().size()) {
+            const int start = pos + 1;
+            node.content().nodesBetween(std::max(0, from - start),
+                                        std::min(node.content().size(), to - start), visit,
+                                        nodeStart + start, &node);
+        }
+        pos = end;
+    }
+}
+
+QString Fragment::textBetween(int from, int to, const QString& blockSeparator,
+                              const QString& leafText) const {
+    QString text;
+    bool first = true;
+    nodesBetween(
+        from, to,
+        [&](const Node& node, int pos, const Node*, int) {
+            const QString nodeText =
+                node.isText()    ? textSlice(node.textValue(), std::max(from, pos) - pos, to - pos)
+                : !node.isLeaf() ? QString()
+                : node.type() == NodeType::HardBreak ? QStringLiteral("\n")
+                                                     : leafText;
+            if (node.isBlock() && ((node.isLeaf() && !nodeText.isEmpty()) || node.isTextblock()) &&
+                !blockSeparator.isEmpty()) {
+                if (first)
+                    first = false;
+                else
+                    text += blockSeparator;
+            }
+            text += nodeText;
+            return true;
+        },
+        0);
+    return text;
+}
+
+bool Fragment::operator==(const Fragment& other) const {
+    if (m_children == other.m_children)
+        return true;
+    if (m_size != other.m_size || childCount() != other.childCount())
+        return false;
+    for (int i = 0; i < childCount(); ++i)
+        if (!child(i).eq(other.child(i)))
+            return false;
+    return true;
+}
+
+// ---- Node ----
+
+Node Node::create(NodeType type, const Attrs& attrs, const Fragment& content,
+                  const MarkSet& marks) {
+    const int size = isLeafType(type) ? 1 : content.size() + 2;
+    return Node(std::make_shared<const Data>(Data{type, nodeAttrs(type, attrs),
+                                                  isLeafType(type) ? Fragment() : content,
+                                                  normalizedMarkSet(marks), QString(), size}));
+}
+
+Node Node::text(const QString& text, const MarkSet& marks) {
+    return Node(std::make_shared<const Data>(Data{
+        NodeType::Text, Attrs(), Fragment(), normalizedMarkSet(marks), text, int(text.size())}));
+}
+
+std::optional<Node> Node::createAndFill(NodeType type, const Attrs& attrs, const Fragment& content,
+                                        const MarkSet& marks) {
+    Fragment filled = content;
+    if (content.size()) {
+        auto before = ContentMatch::start(type).fillBefore(content);
+        if (!before)
+            return std::nullopt;
+        filled = before->append(content);
+    }
+    auto match = ContentMatch::start(type).matchFragment(filled);
+    if (!match)
+        return std::nullopt;
+    auto after = match->fillBefore(Fragment(), true);
+    if (!after)
+        return std::nullopt;
+    return create(type, attrs, filled.append(*after), marks);
+}
+
+NodeType Node::type() const {
+    return m_data->type;
+}
+const Attrs& Node::attrs() const {
+    return m_data->attrs;
+}
+const Fragment& Node::content() const {
+    return m_data->content;
+}
+const MarkSet& Node::marks() const {
+    return m_data->marks;
+}
+const QString& Node::textValue() const {
+    return m_data->text;
+}
+int Node::nodeSize() const {
+    return m_data->size;
+}
+
+Node Node::copy(const Fragment& content) const {
+    return Node(
+        std::make_shared<const Data>(Data{type(), attrs(), isLeaf() ? Fragment() : content, marks(),
+                                          textValue(), isLeaf() ? 1 : content.size() + 2}));
+}
+
+Node Node::withMarks(const MarkSet& marks) const {
+    if (marks == this->marks())
+        return *this;
+    Data data = *m_data;
+    data.marks = marks;
+    return Node(std::make_shared<const Data>(std::move(data)));
+}
+
+Node Node::withText(const QString& text) const {
+    Data data = *m_data;
+    data.text = text;
+    data.size = int(text.size());
+    return Node(std::make_shared<const Data>(std::move(data)));
+}
+
+Node Node::cut(int from, int to) const {
+    if (isText()) {
+        if (to < 0)
+            to = int(textValue().size());
+        if (from == 0 && to == textValue().size())
+            return *this;
+        return withText(textValue().mid(from, to - from));
+    }
+    if (to < 0)
+        to = content().size();
+    if (from == 0 && to == content().size())
+        return *this;
+    return copy(content().cut(from, to));
+}
+
+bool Node::eq(const Node& other) const {
+    if (m_data == other.m_data)
+        return true;
+    return sameMarkup(other) && textValue() == other.textValue() && content() == other.content();
+}
+
+bool Node::sameMarkup(const Node& other) const {
+    return hasMarkup(other.type(), other.attrs(), other.marks());
+}
+
+bool Node::hasMarkup(NodeType type, const Attrs& attrs, const MarkSet& marks) const {
+    return this->type() == type && this->attrs() == nodeAttrs(type, attrs) &&
+           this->marks() == marks;
+}
+
+QString Node::textContent() const {
+    if (isText())
+        return textValue();
+    return textBetween(0, content().size());
+}
+
+QString Node::textBetween(int from, int to, const QString& blockSeparator,
+                          const QString& leafText) const {
+    return content().textBetween(from, to, blockSeparator, leafText);
+}
+
+const Node* Node::nodeAt(int pos) const {
+    const Node* node = this;
+    for (;;) {
+        auto [index, offset] = node->content().findIndex(pos);
+        const Node* child = node->maybeChild(index);
+        if (!child)
+            return nullptr;
+        if (offset == pos || child->isText())
+            return child;
+        pos -= offset + 1;
+        node = child;
+    }
+}
+
+void Node::nodesBetween(int from, int to,
+                        const std::function<bool(const Node&, int, const Node*, int)>& visit,
+                        int startPos) const {
+    content().nodesBetween(from, to, visit, startPos, this);
+}
+
+void Node::descendants(const std::function<bool(const Node&, int, const Node*, int)>& visit) const {
+    nodesBetween(0, content().size(), visit);
+}
+
+ResolvedPos Node::resolve(int pos) const {
+    return ResolvedPos::resolve(*this, pos);
+}
+
+Slice Node::slice(int from, int to, bool includeParents) const {
+    if (to < 0)
+        to = content().size();
+    if (from == to)
+        return Slice();
+    const ResolvedPos rFrom = resolve(from);
+    const ResolvedPos rTo = resolve(to);
+    const int depth = includeParents ? 0 : rFrom.sharedDepth(to);
+    const int start = rFrom.start(depth);
+    const Node& node = rFrom.node(depth);
+    return Slice(node.content().cut(rFrom.pos() - start, rTo.pos() - start), rFrom.depth() - depth,
+                 rTo.depth() - depth);
+}
+
+Node Node::replace(int from, int to, const Slice& slice) const {
+    return replaceInDocument(resolve(from), resolve(to), slice);
+}
+
+ContentMatch Node::contentMatchAt(int index) const {
+    auto match = ContentMatch::start(type()).matchFragment(content(), 0, index);
+    if (!match)
+        throw ReplaceError(QStringLiteral("Called contentMatchAt on a node with invalid content"));
+    return *match;
+}
+
+bool Node::canReplace(int from, int to, const Fragment& replacement, int start, int end) const {
+    if (end < 0)
+        end = replacement.childCount();
+    auto one = contentMatchAt(from).matchFragment(replacement, start, end);
+    auto two = one ? one->matchFragment(content(), to) : std::nullopt;
+    if (!two || !two->validEnd())
+        return false;
+    for (int i = start; i < end; ++i)
+        for (const Mark& mark : replacement.child(i).marks())
+            if (!allowsMarkType(type(), mark.type))
+                return false;
+    return true;
+}
+
+bool Node::canReplaceWith(int from, int to, NodeType type, const MarkSet& marks) const {
+    for (const Mark& mark : marks)
+        if (!allowsMarkType(this->type(), mark.type))
+            return false;
+    auto start = contentMatchAt(from).matchType(type);
+    auto end = start ? start->matchFragment(content(), to) : std::nullopt;
+    return end && end->validEnd();
+}
+
+bool Node::canAppend(const Node& other) const {
+    if (other.content().size())
+        return canReplace(childCount(), childCount(), other.content());
+    return compatibleContent(type(), other.type());
+}
+
+bool Node::validContent(NodeType type, const Fragment& content) {
+    auto match = ContentMatch::start(type).matchFragment(content);
+    if (!match || !match->validEnd())
+        return false;
+    for (const Node& child : content.children())
+        for (const Mark& mark : child.marks())
+            if (!allowsMarkType(type, mark.type))
+                return false;
+    return true;
+}
+
+} // namespace zorel::editor

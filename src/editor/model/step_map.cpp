@@ -1,0 +1,63 @@
+#include "editor/model/step_map.h"
+
+namespace zorel::editor {
+
+MapResult StepMap::mapResult(int pos, int assoc) const {
+    int diff = 0;
+    const int oldIndex = m_inverted ? 2 : 1;
+    const int newIndex = m_inverted ? 1 : 2;
+    for (std::size_t i = 0; i < m_ranges.size(); i += 3) {
+        const int start = m_ranges[i] - (m_inverted ? diff : 0);
+        if (start > pos)
+            break;
+        const int oldSize = m_ranges[i + std::size_t(oldIndex)];
+        const int newSize = m_ranges[i + std::size_t(newIndex)];
+        const int end = start + oldSize;
+        if (pos <= end) {
+            const int side = !oldSize ? assoc : pos == start ? -1 : pos == end ? 1 : assoc;
+            const int result = start + diff + (side < 0 ? 0 : newSize);
+            MapResult mapped{result, false, false, false, false};
+            mapped.deletedAfter = pos == start && oldSize > 0;
+            mapped.deletedBefore = pos == end && oldSize > 0;
+            mapped.deletedAcross = pos != start && pos != end;
+            mapped.deleted = assoc < 0 ? pos != start : pos != end;
+            return mapped;
+        }
+        diff += newSize - oldSize;
+    }
+    return MapResult{pos + diff, false, false, false, false};
+}
+
+bool StepMap::touches(int pos) const {
+    bool touched = false;
+    forEach([&](int oldStart, int oldEnd, int, int) {
+        if (pos >= oldStart && pos <= oldEnd)
+            touched = true;
+    });
+    return touched;
+}
+
+void Mapping::appendMapping(const Mapping& other) {
+    m_maps.insert(m_maps.end(), other.m_maps.begin(), other.m_maps.end());
+}
+
+Mapping Mapping::slice(int from, int to) const {
+    if (to < 0)
+        to = int(m_maps.size());
+    return Mapping(std::vector<StepMap>(m_maps.begin() + from, m_maps.begin() + to));
+}
+
+MapResult Mapping::mapResult(int pos, int assoc) const {
+    MapResult result{pos, false, false, false, false};
+    for (const StepMap& map : m_maps) {
+        const MapResult step = map.mapResult(result.pos, assoc);
+        result.pos = step.pos;
+        result.deleted |= step.deleted;
+        result.deletedBefore |= step.deletedBefore;
+        result.deletedAfter |= step.deletedAfter;
+        result.deletedAcross |= step.deletedAcross;
+    }
+    return result;
+}
+
+} // namespace zorel::editor

@@ -1,0 +1,206 @@
+#include "builder.h"
+
+#include "editor/model/transform.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorel::editor;
+using namespace zorel::editor::test;
+
+namespace {
+
+// Every transform must be undone exactly by its inverted steps applied in reverse.
+void expectInvertible(const Transform& tr) {
+    Node doc = tr.doc();
+    for (int i = int(tr.steps().size()) - 1; i >= 0; --i) {
+        const StepResult result = tr.steps()[size_t(i)]->invert(tr.docs()[size_t(i)])->apply(doc);
+        ASSERT_TRUE(result.doc) << result.failure.toStdString();
+        doc = *result.doc;
+    }
+    EXPECT_EQ(doc, tr.docBefore());
+}
+
+Slice sliceOf(const Doc& d) {
+    return d.node.slice(d.tag("a"), d.tag("b"));
+}
+
+} // namespace
+
+struct ReplaceCase {
+    const char* name;
+    Doc before;
+    std::optional<Doc> pasted; // none: delete
+    Doc expected;
+};
+
+TEST(TransformTest, ReplaceFitsSlicesAcrossBlockBoundaries) {
+    const std::vector<ReplaceCase> cases = {
+        {"delete across paragraphs", doc(p("a<a>b"), p("c<b>d")), {}, doc(p("ad"))},
+        {"delete from a list into a paragraph",
+         doc(ul(li(p("a<a>b"))), p("c<b>d")),
+         {},
+         doc(ul(li(p("ad"))))},
+        {"delete from a quote into a paragraph",
+         doc(blockquote(p("a<a>b")), p("c<b>d")),
+         {},
+         doc(blockquote(p("ad")))},
+        {"delete whole list items", doc(ul(li(p("<a>a")), li(p("b<b>")))), {}, doc(ul(li(p())))},
+        {"two paragraphs into a heading", doc(h1("a<a><b>b")), doc(p("<a>x"), p("y<b>")),
+         doc(h1("ax"), p("yb"))},
+        {"list items into a paragraph", doc(p("a<a><b>b")), doc(ul(li(p("<a>x")), li(p("y<b>")))),
+         doc(p("ax"), ul(li(p("yb"))))},
+        {"a rule between words", doc(p("a<a><b>b")), doc("<a>", hr(), "<b>"),
+         doc(p("a"), hr(), p("b"))},
+        {"a paragraph inside a list item", doc(ul(li(p("a<a><b>b")))), doc(p("<a>x<b>")),
+         doc(ul(li(p("axb"))))},
+        {"closed list after an empty paragraph", doc(p("<a><b>")),
+         doc("<a>", ul(li(p("x"))), "<b>"), doc(p(), ul(li(p("x"))))},
+    };
+    for (const auto& c : cases) {
+        Transform tr(c.before.node);
+        tr.replace(c.before.tag("a"), c.before.tag("b"), c.pasted ? sliceOf(*c.pasted) : Slice());
+        EXPECT_EQ(tr.doc(), c.expected.node) << c.name;
+        expectInvertible(tr);
+    }
+}
+
+TEST(TransformTest, ReplaceRangeKeepsDefiningBlocks) {
+    const std::vector<ReplaceCase> cases = {
+        {"paragraph over a whole heading", doc(h1("<a>abc<b>")), doc(p("<a>x<b>")), doc(h1("x"))},
+        {"paragraph over a whole code block", doc(pre("<a>abc<b>")), doc(p("<a>x<b>")),
+         doc(pre("x"))},
+        {"paragraph over a whole list item", doc(ul(li(p("<a>abc<b>")))), doc(p("<a>x<b>")),
+         doc(ul(li(p("x"))))},
+        {"paragraph over a whole quote", doc(blockquote(p("<a>abc<b>"))), doc(p("<a>x<b>")),
+         doc(blockquote(p("x")))},
+        {"pasted heading keeps its type", doc(p("<a>abc<b>")), doc(h2("<a>x"), p("y<b>")),
+         doc(h2("x"), p("y"))},
+        {"list items pasted over a whole item", doc(ul(li(p("<a>abc<b>")))),
+         doc(ul(li(p("<a>x")), li(p("y<b>")))), doc(ul(li(p("x")), li(p("y"))))},
+    };
+    for (const auto& c : cases) {
+        Transform tr(c.before.node);
+        tr.replaceRange(c.before.tag("a"), c.before.tag("b"), sliceOf(*c.pasted));
+        EXPECT_EQ(tr.doc(), c.expected.node) << c.name;
+        expectInvertible(tr);
+    }
+}
+
+struct MapCase {
+    int pos;
+    int assoc;
+    int expected;
+    bool deleted;
+};
+
+TEST(TransformTest, PositionsMapThroughDeletionsAndInsertions) {
+    // doc(p("abcdef")): delete "cd" (3..5), then insert "XY" at 2.
+    const Doc d = doc(p("abcdef"));
+    Transform tr(d.node);
+    tr.deleteRange(3, 5);
+    tr.insert(2, Fragment::from(Node::text("XY")));
+    EXPECT_EQ(tr.doc(), doc(p("aXYbef")).node);
+    const std::vector<MapCase> cases = {
+        {1, 1, 1, false}, {2, -1, 2, false}, {2, 1, 4, false}, {3, 1, 5, true},  {4, 1, 5, true},
+        {4, -1, 5, true}, {5, 1, 5, false},  {7, 1, 7, false}, {8, 1, 8, false},
+    };
+    for (const auto& c : cases) {
+        const MapResult r = tr.mapping().mapResult(c.pos, c.assoc);
+        EXPECT_EQ(r.pos, c.expected) << "pos " << c.pos << " assoc " << c.assoc;
+        EXPECT_EQ(r.deleted, c.deleted) << "pos " << c.pos << " assoc " << c.assoc;
+    }
+    // Mapping back through the inverted maps.
+    EXPECT_EQ(tr.mapping().maps()[1].inverted().map(4, -1), 2);
+}
+
+TEST(TransformTest, LiftWrapJoinSplit) {
+    {
+        const Doc d = doc(blockquote(p("<a>a"), p("b")));
+        Transform tr(d.node);
+        const auto range = *d.node.resolve(d.tag("a")).blockRange(d.node.resolve(d.tag("a")));
+        tr.lift(range, *liftTarget(range));
+        EXPECT_EQ(tr.doc(), doc(p("a"), blockquote(p("b"))).node);
+        expectInvertible(tr);
+    }
+    {
+        const Doc d = doc(p("<a>a"), p("b<b>"));
+        Transform tr(d.node);
+        const auto range = *d.node.resolve(d.tag("a")).blockRange(d.node.resolve(d.tag("b")));
+        const auto wrapping = findWrapping(range, NodeType::BulletList);
+        ASSERT_TRUE(wrapping);
+        tr.wrap(range, *wrapping);
+        EXPECT_EQ(tr.doc(), doc(ul(li(p("a"), p("b")))).node);
+        expectInvertible(tr);
+    }
+    {
+        const Doc d = doc(ul(li(p("a"))), "<a>", ul(li(p("b"))));
+        ASSERT_TRUE(canJoin(d.node, d.tag("a")));
+        Transform tr(d.node);
+        tr.join(d.tag("a"));
+        EXPECT_EQ(tr.doc(), doc(ul(li(p("a")), li(p("b")))).node);
+        EXPECT_FALSE(canJoin(doc(p("a"), "<a>", ul(li(p("b")))).node, 3));
+    }
+    {
+        const Doc d = doc(ul(li(p("ab<a>cd"))));
+        ASSERT_TRUE(canSplit(d.node, d.tag("a"), 2));
+        Transform tr(d.node);
+        tr.split(d.tag("a"), 2);
+        EXPECT_EQ(tr.doc(), doc(ul(li(p("ab")), li(p("cd")))).node);
+        EXPECT_FALSE(canSplit(d.node, d.tag("a"), 4));
+    }
+}
+
+TEST(TransformTest, SetBlockTypeClearsWhatTheNewTypeCannotHold) {
+    {
+        const Doc d = doc(p("<a>a", strong("b"), br(), "c<b>"));
+        Transform tr(d.node);
+        tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::CodeBlock);
+        EXPECT_EQ(tr.doc(), doc(pre("ab\nc")).node);
+        expectInvertible(tr);
+    }
+    {
+        const Doc d = doc(p("<a>a"), blockquote(p("b<b>")));
+        Transform tr(d.node);
+        tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Heading, {{"level", 2}});
+        EXPECT_EQ(tr.doc(), doc(h2("a"), blockquote(h2("b"))).node);
+    }
+    {
+        // The first block of a list item must stay a paragraph.
+        const Doc d = doc(ul(li(p("<a>a<b>"))));
+        Transform tr(d.node);
+        tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Heading);
+        EXPECT_FALSE(tr.docChanged());
+    }
+}
+
+TEST(TransformTest, MarksRespectExclusion) {
+    {
+        const Doc d = doc(p("<a>", strong("bold"), "<b>"));
+        Transform tr(d.node);
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Code));
+        EXPECT_EQ(tr.doc(), doc(p(code("bold"))).node);
+        expectInvertible(tr);
+    }
+    {
+        const Doc d = doc(p("<a>", code("x"), "y<b>"));
+        Transform tr(d.node);
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Bold));
+        EXPECT_EQ(tr.doc(), doc(p(code("x"), strong("y"))).node);
+    }
+    {
+        const Doc d = doc(p(a("old", "<a>li<b>nk")));
+        Transform tr(d.node);
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Link, {{"href", "new"}}));
+        EXPECT_EQ(tr.doc(), doc(p(a("new", "li"), a("old", "nk"))).node);
+        expectInvertible(tr);
+        tr.removeMarkType(0, tr.doc().content().size(), MarkType::Link);
+        EXPECT_EQ(tr.doc(), doc(p("link")).node);
+    }
+    {
+        // Code blocks hold no marks.
+        const Doc d = doc(pre("<a>x<b>"));
+        Transform tr(d.node);
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Bold));
+        EXPECT_FALSE(tr.docChanged());
+    }
+}
