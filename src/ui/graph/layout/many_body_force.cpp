@@ -26,20 +26,23 @@ void ManyBodyForce::apply(GraphRecords& records, double strength, double alpha,
     build(records);
     if (root_ < 0)
         return;
-    accumulate(root_, strength);
+    cells_.clear();
+    cells_.reserve(building_.size());
+    nodesInTreeOrder_.clear();
+    layOut(root_, records, strength);
     // A walk holds at most three siblings per level plus the cell being opened.
     if (pending_.size() < std::size_t(3 * depth_ + 4))
         pending_.resize(3 * depth_ + 4);
-    for (int node = 0; node < records.nodeCount(); ++node) {
-        if (records.hasPosition(node))
-            pushOn(node, records, strength, alpha, random);
-    }
+    // Neighbours in the tree walk much the same cells, so taking the nodes in tree order
+    // keeps those cells in the cache from one walk to the next.
+    for (int node : nodesInTreeOrder_)
+        pushOn(node, records, strength, alpha, random);
 }
 
 // The tree's extent is a square with integer corner whose side doubles from 1 until it
 // covers every node, so quadrant borders are exact binary fractions.
 void ManyBodyForce::build(const GraphRecords& records) {
-    cells_.clear();
+    building_.clear();
     root_ = -1;
     depth_ = 0;
     const int count = records.nodeCount();
@@ -66,28 +69,26 @@ void ManyBodyForce::build(const GraphRecords& records) {
 
     for (int node = 0; node < count; ++node) {
         if (records.hasPosition(node))
-            insert(node, records.x[node], records.y[node], records);
+            insert(node, records);
     }
 }
 
-int ManyBodyForce::addLeaf(int node, double x, double y) {
-    Cell leaf;
+int ManyBodyForce::addLeaf(int node) {
+    BuildCell leaf;
     leaf.firstNode = node;
-    leaf.centreX = x;
-    leaf.centreY = y;
     nextInLeaf_[node] = -1;
-    cells_.push_back(leaf);
-    return int(cells_.size()) - 1;
+    building_.push_back(leaf);
+    return int(building_.size()) - 1;
 }
 
-void ManyBodyForce::insert(int node, double x, double y, const GraphRecords& records) {
+void ManyBodyForce::insert(int node, const GraphRecords& records) {
     if (root_ < 0) {
-        root_ = addLeaf(node, x, y);
+        root_ = addLeaf(node);
         return;
     }
+    const double x = records.x[node], y = records.y[node];
     double x0 = left_, y0 = top_, x1 = left_ + width_, y1 = top_ + width_;
-    int parent = -1, quadrant = 0, level = 0;
-    int cell = root_;
+    // Narrows the bounds to the quadrant that holds the point and returns its number.
     auto descend = [&](double px, double py) {
         const double midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
         const bool right = px >= midX, bottom = py >= midY;
@@ -95,37 +96,38 @@ void ManyBodyForce::insert(int node, double x, double y, const GraphRecords& rec
         (bottom ? y0 : y1) = midY;
         return int(bottom) << 1 | int(right);
     };
-    while (cells_[cell].firstNode < 0) {
+    int parent = -1, quadrant = 0, level = 0;
+    int cell = root_;
+    while (building_[cell].firstNode < 0) {
         parent = cell;
         quadrant = descend(x, y);
         ++level;
-        const int child = cells_[cell].child[quadrant];
+        const int child = building_[cell].child[quadrant];
         if (child < 0) {
-            const int leaf = addLeaf(node, x, y);
-            cells_[parent].child[quadrant] = leaf;
+            const int leaf = addLeaf(node);
+            building_[parent].child[quadrant] = leaf;
             depth_ = std::max(depth_, level);
             return;
         }
         cell = child;
     }
 
-    const int resident = cells_[cell].firstNode;
+    const int resident = building_[cell].firstNode;
     const double residentX = records.x[resident], residentY = records.y[resident];
     if (x == residentX && y == residentY) {
         nextInLeaf_[node] = resident;
-        cells_[cell].firstNode = node;
+        building_[cell].firstNode = node;
         return;
     }
     // Split until the newcomer and the resident leaf fall into different quadrants.
     int newQuadrant, residentQuadrant;
     do {
-        Cell inner;
-        cells_.push_back(inner);
-        const int split = int(cells_.size()) - 1;
+        building_.push_back(BuildCell{});
+        const int split = int(building_.size()) - 1;
         if (parent < 0)
             root_ = split;
         else
-            cells_[parent].child[quadrant] = split;
+            building_[parent].child[quadrant] = split;
         parent = split;
         ++level;
         const double midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
@@ -133,44 +135,56 @@ void ManyBodyForce::insert(int node, double x, double y, const GraphRecords& rec
         newQuadrant = descend(x, y);
         quadrant = newQuadrant;
     } while (newQuadrant == residentQuadrant);
-    const int leaf = addLeaf(node, x, y);
-    cells_[parent].child[residentQuadrant] = cell;
-    cells_[parent].child[newQuadrant] = leaf;
+    const int leaf = addLeaf(node);
+    building_[parent].child[residentQuadrant] = cell;
+    building_[parent].child[newQuadrant] = leaf;
     depth_ = std::max(depth_, level);
 }
 
-// A leaf's charge is that of its nodes, at their point; an inner cell's centre is its
-// children's centres weighted by the size of their charges.
-void ManyBodyForce::accumulate(int cellIndex, double strength) {
-    Cell& cell = cells_[cellIndex];
-    if (cell.firstNode >= 0) {
+// Copies the tree in the order the walk visits it, so that a walk reads memory mostly
+// forwards, and sums the charges on the way back up. A leaf's charge is that of its nodes,
+// at their point; an inner cell's centre is its children's centres weighted by the size
+// of their charges.
+int ManyBodyForce::layOut(int buildCell, const GraphRecords& records, double strength) {
+    const int index = int(cells_.size());
+    const BuildCell source = building_[buildCell];
+    cells_.push_back(Cell{0, 0, 0, source.firstNode, 0, {-1, -1, -1, -1}});
+    if (source.firstNode >= 0) {
         double charge = 0;
-        for (int node = cell.firstNode; node >= 0; node = nextInLeaf_[node])
+        int size = 0;
+        for (int node = source.firstNode; node >= 0; node = nextInLeaf_[node]) {
             charge += strength;
-        cell.charge = charge;
-        return;
+            ++size;
+            nodesInTreeOrder_.push_back(node);
+        }
+        Cell& leaf = cells_[index];
+        leaf.centreX = records.x[source.firstNode];
+        leaf.centreY = records.y[source.firstNode];
+        leaf.charge = charge;
+        leaf.leafSize = size;
+        return index;
     }
     double charge = 0, weight = 0, sumX = 0, sumY = 0;
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
-        const int childIndex = cells_[cellIndex].child[quadrant];
-        if (childIndex < 0)
+        if (source.child[quadrant] < 0)
             continue;
-        accumulate(childIndex, strength);
-        const Cell& child = cells_[childIndex];
-        const double magnitude = std::abs(child.charge);
+        const int child = layOut(source.child[quadrant], records, strength);
+        cells_[index].child[quadrant] = child;
+        const double magnitude = std::abs(cells_[child].charge);
         if (magnitude != 0) {
-            charge += child.charge;
+            charge += cells_[child].charge;
             weight += magnitude;
-            sumX += magnitude * child.centreX;
-            sumY += magnitude * child.centreY;
+            sumX += magnitude * cells_[child].centreX;
+            sumY += magnitude * cells_[child].centreY;
         }
     }
-    Cell& inner = cells_[cellIndex];
+    Cell& inner = cells_[index];
     inner.charge = charge;
     if (weight != 0) {
         inner.centreX = sumX / weight;
         inner.centreY = sumY / weight;
     }
+    return index;
 }
 
 void ManyBodyForce::pushOn(int node, GraphRecords& records, double strength, double alpha,
@@ -180,7 +194,7 @@ void ManyBodyForce::pushOn(int node, GraphRecords& records, double strength, dou
     // Children are pushed last-first so that they are visited in quadrant order.
     Pending* stack = pending_.data();
     int size = 0;
-    stack[size++] = {root_, width_};
+    stack[size++] = {0, width_ * width_ / thetaSquared};
     while (size > 0) {
         const Pending top = stack[--size];
         const Cell& cell = cells_[top.cell];
@@ -188,39 +202,35 @@ void ManyBodyForce::pushOn(int node, GraphRecords& records, double strength, dou
             continue;
         double dx = cell.centreX - nodeX, dy = cell.centreY - nodeY;
         double distanceSquared = dx * dx + dy * dy;
-        if (top.width * top.width / thetaSquared < distanceSquared) {
-            if (dx == 0) {
-                dx = random.jiggle();
-                distanceSquared += dx * dx;
-            }
-            if (dy == 0) {
-                dy = random.jiggle();
-                distanceSquared += dy * dy;
-            }
-            distanceSquared = softened(distanceSquared);
-            pushX += dx * cell.charge * alpha / distanceSquared;
-            pushY += dy * cell.charge * alpha / distanceSquared;
-            continue;
-        }
-        if (cell.firstNode < 0) {
-            const double half = top.width / 2;
+        const bool far = top.reachSquared < distanceSquared;
+        if (!far && cell.firstNode < 0) {
+            // Halving the width quarters w² / θ² exactly.
+            const double reachSquared = top.reachSquared / 4;
             for (int quadrant = 3; quadrant >= 0; --quadrant) {
                 if (cell.child[quadrant] >= 0)
-                    stack[size++] = {cell.child[quadrant], half};
+                    stack[size++] = {cell.child[quadrant], reachSquared};
             }
             continue;
         }
-        // A near leaf acts node by node; a node never pushes itself.
-        if (cell.firstNode != node || nextInLeaf_[node] >= 0) {
-            if (dx == 0) {
-                dx = random.jiggle();
-                distanceSquared += dx * dx;
-            }
-            if (dy == 0) {
-                dy = random.jiggle();
-                distanceSquared += dy * dy;
-            }
-            distanceSquared = softened(distanceSquared);
+        // A far cell acts as one body, a near leaf node by node; a node never pushes itself.
+        const bool onlySelf = !far && cell.firstNode == node && cell.leafSize == 1;
+        if (onlySelf)
+            continue;
+        if (dx == 0) {
+            dx = random.jiggle();
+            distanceSquared += dx * dx;
+        }
+        if (dy == 0) {
+            dy = random.jiggle();
+            distanceSquared += dy * dy;
+        }
+        distanceSquared = softened(distanceSquared);
+        if (far || cell.leafSize == 1) {
+            // (A leaf of one other node pushes with its charge, which is that node's.)
+            const double factor = cell.charge * alpha / distanceSquared;
+            pushX += dx * factor;
+            pushY += dy * factor;
+            continue;
         }
         for (int other = cell.firstNode; other >= 0; other = nextInLeaf_[other]) {
             if (other == node)

@@ -18,30 +18,39 @@ public:
     void apply(GraphRecords& records, double strength, double alpha, LayoutRandom& random);
 
 private:
+    // The tree as it is built: quadrants and, for a leaf, its chain of nodes.
+    struct BuildCell {
+        int child[4] = {-1, -1, -1, -1}; // bit 0: right half, bit 1: lower half
+        int firstNode = -1;              // a leaf's first node; -1 for an inner cell
+    };
+    // The tree as it is walked: laid out in the order of the walk, with its charges.
     struct Cell {
-        double centreX = 0, centreY = 0; // charge-weighted centre
-        double charge = 0;               // sum of the strengths below
-        int child[4] = {-1, -1, -1, -1}; // quadrants: bit 0 right half, bit 1 lower half
-        int firstNode = -1;              // a leaf's first node (others chained); -1 inside
+        double centreX, centreY; // the charge-weighted centre
+        double charge;           // the sum of the strengths below
+        int firstNode;
+        int leafSize; // the number of nodes at a leaf's point; 0 for an inner cell
+        int child[4];
     };
     struct Pending {
         int cell;
-        double width;
+        double reachSquared; // w² / θ²: nearer than this, the cell must be opened
     };
 
     void build(const GraphRecords& records);
-    void insert(int node, double x, double y, const GraphRecords& records);
-    int addLeaf(int node, double x, double y);
-    void accumulate(int cell, double strength);
+    void insert(int node, const GraphRecords& records);
+    int addLeaf(int node);
+    int layOut(int buildCell, const GraphRecords& records, double strength);
     void pushOn(int node, GraphRecords& records, double strength, double alpha,
                 LayoutRandom& random);
 
+    std::vector<BuildCell> building_;
     std::vector<Cell> cells_;
     std::vector<int> nextInLeaf_; // chains the nodes that share one point
     std::vector<Pending> pending_;
+    std::vector<int> nodesInTreeOrder_;
     int root_ = -1;
     double left_ = 0, top_ = 0, width_ = 0;
-    int depth_ = 0; // deepest cell, to size the walk's stack ahead of it
+    int depth_ = 0; // the deepest level, to size the walk's stack ahead of it
 };
 
 } // namespace zorel::ui::graph
