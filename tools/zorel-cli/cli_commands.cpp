@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "host/app_identity.h"
+#include "layout_command.h"
 
 #include <QTextStream>
 
@@ -18,7 +19,9 @@ struct Command {
 
 // Every subcommand, in the order --help lists them.
 const QList<Command>& commandTable() {
-    static const QList<Command> table{};
+    static const QList<Command> table{
+        {"layout", "Lay out graph JSON from stdin; prints node positions", runLayoutCommand},
+    };
     return table;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zorel::ui::palette {
+
+enum class PaletteIcon {
+    plus,  // creates something
+    graph, // three dots joined by two lines
+    page,  // a note
+};
+
+// One thing the command palette can find and run.
+struct PaletteEntry {
+    QString id; // unique among the entries
+    QString name;
+    QString keywords;
+    QString section;
+    QString subtitle;     // empty when absent
+    QStringList shortcut; // key names, empty when absent
+    PaletteIcon icon = PaletteIcon::page;
+    std::function<void()> action;
+
+    // What the search sees besides name and subtitle: the keywords and the section, so that
+    // typing a section's name finds its entries.
+    QString searchableKeywords() const { return (keywords + u' ' + section).trimmed(); }
+};
+
+} // namespace zorel::ui::palette
