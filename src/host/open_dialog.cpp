@@ -17,8 +17,9 @@ QString nameFilter(const DialogFilter& filter) {
 } // namespace
 
 QCoro::Task<QStringList> FileDialogPresenter::pick(DialogOptions options) {
+    // Deleted by us once its answer is read: the coroutine resumes after the dialog has
+    // closed, so it must still be there then. It also goes if its window goes first.
     auto* dialog = new QFileDialog(m_window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (options.directory) {
         dialog->setFileMode(QFileDialog::Directory);
@@ -35,10 +36,14 @@ QCoro::Task<QStringList> FileDialogPresenter::pick(DialogOptions options) {
 
     QPointer<QFileDialog> guard(dialog);
     dialog->open();
-    const int result = co_await qCoro(dialog, &QFileDialog::finished);
-    if (!guard || result != QDialog::Accepted)
+    auto finished = qCoro(dialog, &QFileDialog::finished);
+    const auto result = co_await finished;
+    if (!guard)
         co_return QStringList{};
-    QStringList picked = guard->selectedFiles();
+    QStringList picked;
+    if (result == QDialog::Accepted)
+        picked = guard->selectedFiles();
+    guard->deleteLater();
     if (!options.multiple && picked.size() > 1)
         picked = picked.mid(0, 1);
     co_return picked;

@@ -1,4 +1,5 @@
 #include "host/host_bridge.h"
+#include "support/preset_dialog.h"
 #include "support/qt_printers.h"
 #include "support/temp_dir.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace zorel::host;
+using zorel::testing::PresetDialog;
 using zorel::testing::TempDir;
 
 namespace {
@@ -17,17 +19,6 @@ DialogOptions folderPick(bool recursive) {
     options.recursive = recursive;
     return options;
 }
-
-// Answers every open panel with preset paths, as if the user had picked them.
-class PresetDialog : public OpenDialogPresenter {
-public:
-    QStringList picks;
-    DialogOptions lastOptions;
-    QCoro::Task<QStringList> pick(DialogOptions options) override {
-        lastOptions = options;
-        co_return picks;
-    }
-};
 
 class HostBridgeTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
@@ -12,6 +13,34 @@
 namespace zorel::ui::theme {
 
 namespace {
+
+// Qt's own widgets (the open panel, menus, text fields) follow the palette: make it the
+// theme's dark one, on the Fusion style, which draws from the palette everywhere.
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, color::bg1);
+    palette.setColor(QPalette::WindowText, color::tx1);
+    palette.setColor(QPalette::Base, color::bg0);
+    palette.setColor(QPalette::AlternateBase, color::bg2);
+    palette.setColor(QPalette::Text, color::tx1);
+    palette.setColor(QPalette::PlaceholderText, color::tx3);
+    palette.setColor(QPalette::Button, color::bg2);
+    palette.setColor(QPalette::ButtonText, color::tx1);
+    palette.setColor(QPalette::Highlight, color::accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, color::bg3);
+    palette.setColor(QPalette::ToolTipText, color::tx1);
+    palette.setColor(QPalette::Link, color::accent);
+    palette.setColor(QPalette::Light, color::bg4);
+    palette.setColor(QPalette::Midlight, color::bg3);
+    palette.setColor(QPalette::Mid, color::borderLight);
+    palette.setColor(QPalette::Dark, color::bg0);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, color::tx3);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, color::tx3);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, color::tx3);
+    return palette;
+}
 
 void loadBundledFonts() {
     for (const char* face : {"Light", "Regular", "Medium", "SemiBold", "Bold", "ExtraBold"})
@@ -52,6 +81,10 @@ void install(QApplication& application) {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     application.setFont(font);
+#ifndef Q_OS_MACOS
+    QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
+    QApplication::setPalette(darkPalette());
     application.setStyleSheet(styleSheet());
 }
 
