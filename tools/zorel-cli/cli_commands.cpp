@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "vault_commands.h"
 
 #include "host/app_identity.h"
 
@@ -18,7 +19,10 @@ struct Command {
 
 // Every subcommand, in the order --help lists them.
 const QList<Command>& commandTable() {
-    static const QList<Command> table{};
+    static const QList<Command> table{
+        {"links", "Print the wiki-link targets of the note on stdin.", runLinks},
+        {"vault", "vault tree|graph DIR: print a vault's tree or link graph as JSON.", runVault},
+    };
     return table;
 }
 
