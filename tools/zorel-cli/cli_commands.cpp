@@ -2,6 +2,7 @@
 
 #include "host/app_identity.h"
 #include "layout_command.h"
+#include "vault_commands.h"
 
 #include <QTextStream>
 
@@ -20,7 +21,9 @@ struct Command {
 // Every subcommand, in the order --help lists them.
 const QList<Command>& commandTable() {
     static const QList<Command> table{
-        {"layout", "Lay out graph JSON from stdin; prints node positions", runLayoutCommand},
+        {"links", "Print the wiki-link targets of the note on stdin.", runLinks},
+        {"vault", "vault tree|graph DIR: print a vault's tree or link graph as JSON.", runVault},
+        {"layout", "Lay out graph JSON from stdin and print the node positions.", runLayoutCommand},
     };
     return table;
 }

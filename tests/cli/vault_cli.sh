@@ -1,0 +1,47 @@
+#!/bin/sh
+# Runs zorel-cli's vault and links commands on a small vault and checks output and status.
+# Usage: vault_cli.sh PATH_TO_ZOREL_CLI
+set -u
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" # never the user's own settings
+failures=0
+
+expect() { # expect NAME EXPECTED ACTUAL
+    if [ "$2" != "$3" ]; then
+        printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+        failures=$((failures + 1))
+    fi
+}
+
+vault="$work/vault"
+mkdir -p "$vault/B" "$vault/A" "$vault/.git"
+printf '[[b]] [[ Alpha ]] [[nowhere]]' > "$vault/A/x.md"
+printf '[[x]]' > "$vault/b.md"
+printf '' > "$vault/Alpha.md"
+printf '' > "$vault/.git/config.md"
+printf '' > "$vault/notes.txt"
+
+expect tree \
+    "[{\"name\":\"A\",\"path\":\"$vault/A\",\"is_dir\":true,\"children\":[{\"name\":\"x.md\",\"path\":\"$vault/A/x.md\",\"is_dir\":false,\"isFavorite\":false}]},{\"name\":\"B\",\"path\":\"$vault/B\",\"is_dir\":true,\"children\":[]},{\"name\":\"Alpha.md\",\"path\":\"$vault/Alpha.md\",\"is_dir\":false,\"isFavorite\":false},{\"name\":\"b.md\",\"path\":\"$vault/b.md\",\"is_dir\":false,\"isFavorite\":false}]" \
+    "$(cd "$work" && "$cli" vault tree vault/)"
+
+expect graph \
+    "{\"nodes\":[{\"id\":\"$vault/A/x.md\",\"label\":\"x\"},{\"id\":\"$vault/Alpha.md\",\"label\":\"Alpha\"},{\"id\":\"$vault/b.md\",\"label\":\"b\"}],\"links\":[{\"source\":\"$vault/A/x.md\",\"target\":\"$vault/b.md\"},{\"source\":\"$vault/A/x.md\",\"target\":\"$vault/Alpha.md\"},{\"source\":\"$vault/b.md\",\"target\":\"$vault/A/x.md\"}]}" \
+    "$("$cli" vault graph "$vault")"
+
+expect links "$(printf 'a\nc d\nb')" \
+    "$(printf '\\[\\[b\\]\\] [[a]] [[ c d |alias]] [[e#x]]' | "$cli" links)"
+
+# Bad input: one line on stderr, nothing on stdout, status 1.
+for case in "vault tree $work/missing" "vault graph $vault/b.md" "vault tree" "vault list $vault"; do
+    # shellcheck disable=SC2086
+    "$cli" $case > "$work/out" 2> "$work/err"
+    status=$?
+    expect "status of $case" 1 "$status"
+    expect "stdout of $case" "" "$(cat "$work/out")"
+    expect "stderr lines of $case" 1 "$(wc -l < "$work/err")"
+done
+
+[ "$failures" -eq 0 ]
