@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,9 @@ int run(int argc, char** argv, const InterfaceFactory& createInterface) {
     QApplication::setOrganizationName(QStringLiteral("Zorel"));
     QApplication::setOrganizationDomain(QString::fromLatin1(identity::organizationDomain));
     QApplication::setDesktopFileName(QString::fromLatin1(identity::bundleIdentifier));
+    const QString icon = QStringLiteral(":/zorel/app/icons/128x128@2x.png");
+    if (QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 
     const std::shared_ptr<HostRuntime> runtime = buildContextOnThread();
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVariantAnimation;
+class QGraphicsOpacityEffect;
+
+namespace zorel::ui {
+
+class IconButton;
+
+// The inline form at the top of the tree that names a new note or folder. It grows in over
+// 120 ms and shrinks away the same way. Enter submits the trimmed name (nothing when it is
+// blank), Escape and the cancel button close it, and losing the focus closes it only while
+// the field is empty.
+class AddForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Note, Folder };
+
+    explicit AddForm(QWidget* parent = nullptr);
+
+    void open(Kind kind);
+    void close();
+    bool isOpen() const { return m_open; }
+    Kind kind() const { return m_kind; }
+    QLineEdit* field() const { return m_field; }
+    IconButton* cancelButton() const { return m_cancel; }
+    // Runs the grow or shrink animation to its end.
+    void finishAnimation();
+
+    QSize sizeHint() const override;
+
+signals:
+    void submitted(Kind kind, const QString& name);
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void animateTo(bool open);
+
+    bool m_open = false;
+    Kind m_kind = Kind::Note;
+    QWidget* m_box;
+    QLabel* m_icon;
+    QLineEdit* m_field;
+    IconButton* m_cancel;
+    QVariantAnimation* m_animation;
+    QGraphicsOpacityEffect* m_opacity;
+};
+
+} // namespace zorel::ui

@@ -1,0 +1,69 @@
+#include "ui/workspace/global_shortcuts.h"
+
+#include "store/vault_store.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace zorel::ui {
+
+GlobalShortcuts::GlobalShortcuts(store::VaultStore& store, QWidget* window)
+    : QObject(window), m_store(store), m_window(window) {
+    qApp->installEventFilter(this);
+}
+
+GlobalShortcuts::~GlobalShortcuts() {
+    qApp->removeEventFilter(this);
+}
+
+bool GlobalShortcuts::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    // Command and Control both count (on macOS Qt reports Command as Control and Control
+    // as Meta).
+    if (!(modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    switch (key) {
+    case Qt::Key_B:
+        m_store.setSidebarOpen(!m_store.state().isSidebarOpen);
+        return true;
+    case Qt::Key_E:
+        m_store.setViewMode(store::ViewMode::Editor);
+        return true;
+    case Qt::Key_G:
+        m_store.setViewMode(store::ViewMode::Graph);
+        return true;
+    case Qt::Key_N: {
+        QCoro::Task<void> creating = m_store.createFile(QStringLiteral("Untitled"));
+        Q_UNUSED(creating); // runs on by itself
+        return true;
+    }
+    case Qt::Key_W:
+        if (const auto active = m_store.state().activeTab)
+            m_store.closeTab(*active);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GlobalShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // A key press travels from the focused widget up to its window; act only on its first
+    // stop, and only for this window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
+    if (widget != first)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!handleKey(key->key(), key->modifiers()))
+        return false;
+    // The key's default action is suppressed: a text field's own binding for it (Ctrl+E
+    // moves to the line's end on some platforms) does not run. A widget with its own
+    // meaning for these keys (the note editor's bold and code) still gets them.
+    return !widget->property(handlesShortcutKeysProperty).toBool();
+}
+
+} // namespace zorel::ui

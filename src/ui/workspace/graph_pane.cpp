@@ -1,0 +1,50 @@
+#include "ui/workspace/graph_pane.h"
+
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorel::ui {
+
+GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    theme::setStyleClass(this, {QStringLiteral("graph-shell")});
+
+    auto* topbar = new QWidget(this);
+    topbar->setAttribute(Qt::WA_StyledBackground);
+    theme::setStyleClass(topbar, {QStringLiteral("graph-topbar")});
+    topbar->setFixedHeight(44);
+    auto* row = new QHBoxLayout(topbar);
+    row->setContentsMargins(20, 0, 20, 1);
+    m_header = new QLabel(topbar);
+    row->addWidget(m_header);
+
+    m_canvas = new QWidget(this);
+    theme::setStyleClass(m_canvas, {QStringLiteral("graph-canvas")});
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topbar);
+    column->addWidget(m_canvas, 1);
+    showCounts(0, 0);
+}
+
+void GraphPane::showCounts(qsizetype notes, qsizetype connections) {
+    m_header->setText(
+        QStringLiteral("Knowledge Graph — %1 notes, %2 connections").arg(notes).arg(connections));
+}
+
+QString GraphPane::headerText() const {
+    return m_header->text();
+}
+
+void GraphPane::setCanvas(QWidget* canvas) {
+    layout()->replaceWidget(m_canvas, canvas);
+    delete m_canvas;
+    m_canvas = canvas;
+}
+
+} // namespace zorel::ui

@@ -1,0 +1,48 @@
+#include "ui/workspace/icon_dock.h"
+
+#include "ui/common/icon_button.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/tokens.h"
+
+#include <QVBoxLayout>
+
+namespace zorel::ui {
+
+IconDock::IconDock(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    theme::setStyleClass(this, {QStringLiteral("icon-sidebar")});
+    setFixedWidth(theme::size::iconW);
+
+    const auto button = [this](const char* icon, const char* title) {
+        return new IconButton(QString::fromLatin1(icon), QString::fromUtf8(title), 36, 18, this);
+    };
+    m_editor = button("document", "Editor");
+    m_graph = button("graph", "Graph (⌘G)");
+    m_search = button("search", "Search (⌘K)");
+    m_sidebar = button("sidebar-hide", "Toggle Sidebar (⌘B)");
+    m_settings = button("settings", "Settings");
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->setSpacing(4);
+    for (IconButton* top : {m_editor, m_graph, m_search, m_sidebar})
+        column->addWidget(top, 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->addWidget(m_settings, 0, Qt::AlignHCenter);
+
+    connect(m_editor, &QAbstractButton::clicked, this, &IconDock::editorClicked);
+    connect(m_graph, &QAbstractButton::clicked, this, &IconDock::graphClicked);
+    connect(m_search, &QAbstractButton::clicked, this, &IconDock::searchClicked);
+    connect(m_sidebar, &QAbstractButton::clicked, this, &IconDock::sidebarToggleClicked);
+    connect(m_settings, &QAbstractButton::clicked, this, &IconDock::settingsClicked);
+    showState(false, true);
+}
+
+void IconDock::showState(bool graphMode, bool sidebarOpen) {
+    m_editor->setActive(!graphMode);
+    m_graph->setActive(graphMode);
+    m_sidebar->setIconName(sidebarOpen ? QStringLiteral("sidebar-hide")
+                                       : QStringLiteral("sidebar-show"));
+}
+
+} // namespace zorel::ui

@@ -1,0 +1,193 @@
+#include "ui/workspace/workspace.h"
+
+#include "host/host_services.h"
+#include "store/vault_store.h"
+#include "ui/sidebar/sidebar.h"
+#include "ui/theme/theme.h"
+#include "ui/workspace/editor_pane.h"
+#include "ui/workspace/empty_state.h"
+#include "ui/workspace/global_shortcuts.h"
+#include "ui/workspace/graph_pane.h"
+#include "ui/workspace/icon_dock.h"
+#include "ui/workspace/settings_window.h"
+#include "ui/workspace/tab_bar.h"
+#include "ui/workspace/welcome_screen.h"
+
+#include <QGraphicsBlurEffect>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zorel::ui {
+
+using store::VaultState;
+using store::ViewMode;
+
+namespace {
+
+QCoro::Task<void> chooseVault(host::HostServices& host, store::VaultStore& store) {
+    host::DialogOptions options;
+    options.directory = true;
+    options.multiple = false;
+    options.recursive = true;
+    auto asking = host.showOpenDialog(options);
+    const auto picked = co_await asking;
+    // A cancelled or failing dialog changes nothing.
+    if (!picked.ok() || picked.value().isEmpty())
+        co_return;
+    // The scan runs on by itself: the sidebar and empty state show at once and the tree
+    // fills in when it completes.
+    QCoro::Task<void> opening = store.setVaultPath(picked.value().first());
+    Q_UNUSED(opening);
+}
+
+} // namespace
+
+Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent)
+    : QWidget(parent), m_store(store), m_host(host) {
+    m_content = new QWidget(this);
+    m_content->setAttribute(Qt::WA_StyledBackground);
+    theme::setStyleClass(m_content, {QStringLiteral("app-container")});
+    m_row = new QHBoxLayout(m_content);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+
+    m_dock = new IconDock(m_content);
+    m_row->addWidget(m_dock);
+
+    m_main = new QStackedWidget(m_content);
+    m_main->setAttribute(Qt::WA_StyledBackground);
+    theme::setStyleClass(m_main, {QStringLiteral("main-content")});
+    m_main->setMinimumWidth(0);
+    m_main->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_welcome = new WelcomeScreen(m_main);
+    m_main->addWidget(m_welcome);
+
+    m_editorColumn = new QWidget(m_main);
+    auto* editorColumn = new QVBoxLayout(m_editorColumn);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    editorColumn->setSpacing(0);
+    m_tabBar = new TabBar(m_editorColumn);
+    editorColumn->addWidget(m_tabBar);
+    m_editorStack = new QStackedWidget(m_editorColumn);
+    m_editor = new EditorPane(m_editorStack);
+    m_empty = new EmptyState(m_editorStack);
+    m_editorStack->addWidget(m_editor);
+    m_editorStack->addWidget(m_empty);
+    editorColumn->addWidget(m_editorStack, 1);
+    m_main->addWidget(m_editorColumn);
+
+    m_graph = new GraphPane(m_main);
+    m_main->addWidget(m_graph);
+    m_row->addWidget(m_main, 1);
+
+    m_settings = new SettingsWindow(this);
+    connect(m_settings, &SettingsWindow::closed, this, [this] { setBlurred(false); });
+
+    connect(m_welcome, &WelcomeScreen::openVaultRequested, this, &Workspace::openVault);
+    connect(m_dock, &IconDock::editorClicked, this,
+            [this] { m_store.setViewMode(ViewMode::Editor); });
+    connect(m_dock, &IconDock::graphClicked, this,
+            [this] { m_store.setViewMode(ViewMode::Graph); });
+    connect(m_dock, &IconDock::sidebarToggleClicked, this,
+            [this] { m_store.setSidebarOpen(!m_store.state().isSidebarOpen); });
+    connect(m_dock, &IconDock::settingsClicked, this, &Workspace::openSettings);
+    connect(m_tabBar, &TabBar::tabActivated, this,
+            [this](const QString& path) { m_store.setActiveTab(path); });
+    connect(m_tabBar, &TabBar::tabCloseRequested, this,
+            [this](const QString& path) { m_store.closeTab(path); });
+    connect(m_tabBar, &TabBar::newNoteRequested, this, [this] {
+        QCoro::Task<void> creating = m_store.createFile(QStringLiteral("Untitled"));
+        Q_UNUSED(creating);
+    });
+
+    m_shortcuts = new GlobalShortcuts(m_store, parent ? parent->window() : this);
+
+    m_subscription =
+        m_store.subscribe([this](const VaultState& next, const VaultState&) { render(next); });
+    render(m_store.state());
+}
+
+Workspace::~Workspace() = default;
+
+void Workspace::openVault() {
+    QCoro::Task<void> choosing = chooseVault(m_host, m_store);
+    Q_UNUSED(choosing);
+}
+
+void Workspace::openSettings() {
+    const auto& vault = m_store.state().vaultPath;
+    m_settings->open(vault.value_or(QString()));
+    setBlurred(true);
+}
+
+QWidget* Workspace::currentMainView() const {
+    return m_main->currentWidget();
+}
+
+void Workspace::resizeEvent(QResizeEvent*) {
+    m_content->setGeometry(rect());
+    if (m_settings->isVisible())
+        m_settings->setGeometry(rect());
+}
+
+void Workspace::setBlurred(bool blurred) {
+    if (blurred) {
+        auto* blur = new QGraphicsBlurEffect(m_content);
+        blur->setBlurRadius(8);
+        m_content->setGraphicsEffect(blur);
+    } else {
+        m_content->setGraphicsEffect(nullptr);
+    }
+}
+
+void Workspace::showSidebar(bool shown) {
+    if (shown == (m_sidebar != nullptr))
+        return;
+    if (shown) {
+        m_sidebar = new Sidebar(m_store, m_content);
+        m_row->insertWidget(1, m_sidebar);
+    } else {
+        // A hidden sidebar forgets its expanded folders and its form. It goes later, as
+        // this may run inside one of its own handlers.
+        m_sidebar->hide();
+        m_row->removeWidget(m_sidebar);
+        m_sidebar->deleteLater();
+        m_sidebar = nullptr;
+    }
+}
+
+void Workspace::render(const VaultState& state) {
+    const bool graphMode = state.viewMode == ViewMode::Graph;
+    m_dock->showState(graphMode, state.isSidebarOpen);
+    showSidebar(state.vaultPath.has_value() && state.isSidebarOpen);
+
+    if (!state.vaultPath) {
+        m_main->setCurrentWidget(m_welcome);
+        return;
+    }
+    if (graphMode) {
+        m_graph->showCounts(state.graphData.nodes.size(), state.graphData.links.size());
+        m_main->setCurrentWidget(m_graph);
+        return;
+    }
+    m_main->setCurrentWidget(m_editorColumn);
+    QList<TabBar::TabView> tabs;
+    for (const store::Tab& tab : state.tabs)
+        tabs.append({tab.path, tab.label});
+    m_tabBar->showTabs(tabs, state.activeTab.value_or(QString()));
+    m_tabBar->setVisible(!tabs.isEmpty());
+    if (state.activeTab) {
+        QString label;
+        for (const store::Tab& tab : state.tabs) {
+            if (tab.path == *state.activeTab)
+                label = tab.label;
+        }
+        m_editor->showNote(*state.activeTab, label);
+        m_editorStack->setCurrentWidget(m_editor);
+    } else {
+        m_editorStack->setCurrentWidget(m_empty);
+    }
+}
+
+} // namespace zorel::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "store/state_container.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class QHBoxLayout;
+
+namespace zorel::host {
+class HostServices;
+}
+namespace zorel::store {
+class VaultStore;
+}
+
+namespace zorel::ui {
+
+class EditorPane;
+class EmptyState;
+class GlobalShortcuts;
+class GraphPane;
+class IconDock;
+class SettingsWindow;
+class Sidebar;
+class TabBar;
+class WelcomeScreen;
+
+// The root view of the window: the icon dock, the sidebar and the main area (welcome
+// screen, editor column or graph pane), the settings window over them, and the window-wide
+// shortcuts. Everything it shows comes from the store; it keeps only the settings window's
+// state.
+class Workspace : public QWidget {
+    Q_OBJECT
+public:
+    Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent = nullptr);
+    ~Workspace() override;
+
+    IconDock* dock() const { return m_dock; }
+    Sidebar* sidebar() const { return m_sidebar; }
+    WelcomeScreen* welcomeScreen() const { return m_welcome; }
+    TabBar* tabBar() const { return m_tabBar; }
+    EditorPane* editorPane() const { return m_editor; }
+    EmptyState* emptyState() const { return m_empty; }
+    GraphPane* graphPane() const { return m_graph; }
+    SettingsWindow* settings() const { return m_settings; }
+    GlobalShortcuts* shortcuts() const { return m_shortcuts; }
+    // The page of the main area that is shown now.
+    QWidget* currentMainView() const;
+
+    // Asks for a folder through the host's open panel and opens it as the vault.
+    void openVault();
+    void openSettings();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render(const store::VaultState& state);
+    void showSidebar(bool shown);
+    void setBlurred(bool blurred);
+
+    store::VaultStore& m_store;
+    host::HostServices& m_host;
+    store::Subscription m_subscription;
+
+    QWidget* m_content;
+    QHBoxLayout* m_row;
+    IconDock* m_dock;
+    Sidebar* m_sidebar = nullptr;
+    QStackedWidget* m_main;
+    WelcomeScreen* m_welcome;
+    QWidget* m_editorColumn;
+    TabBar* m_tabBar;
+    QStackedWidget* m_editorStack;
+    EditorPane* m_editor;
+    EmptyState* m_empty;
+    GraphPane* m_graph;
+    SettingsWindow* m_settings;
+    GlobalShortcuts* m_shortcuts;
+};
+
+} // namespace zorel::ui

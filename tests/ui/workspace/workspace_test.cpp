@@ -1,0 +1,182 @@
+#include "workspace_fixture.h"
+
+#include "ui/common/icon_button.h"
+#include "ui/sidebar/sidebar.h"
+#include "ui/workspace/editor_pane.h"
+#include "ui/workspace/empty_state.h"
+#include "ui/workspace/global_shortcuts.h"
+#include "ui/workspace/graph_pane.h"
+#include "ui/workspace/icon_dock.h"
+#include "ui/workspace/settings_window.h"
+#include "ui/workspace/tab_bar.h"
+#include "ui/workspace/tab_item.h"
+#include "ui/workspace/welcome_screen.h"
+
+#include <QLineEdit>
+
+using namespace zorel;
+using namespace zorel::testing;
+using store::ViewMode;
+using namespace zorel::ui;
+
+class WorkspaceTest : public WorkspaceFixture {};
+
+TEST_F(WorkspaceTest, StartsOnTheWelcomeScreenWithTheEditorHighlighted) {
+    EXPECT_EQ(workspace->currentMainView(), workspace->welcomeScreen());
+    EXPECT_EQ(workspace->sidebar(), nullptr);
+    EXPECT_TRUE(workspace->dock()->editorButton()->isActive());
+    EXPECT_FALSE(workspace->dock()->graphButton()->isActive());
+}
+
+TEST_F(WorkspaceTest, OpenVaultAsksForOneFolderWithItsWholeTree) {
+    vault.write("Note.md", "# Note\n");
+    openVault();
+    EXPECT_TRUE(dialog->lastOptions.directory);
+    EXPECT_FALSE(dialog->lastOptions.multiple);
+    EXPECT_TRUE(dialog->lastOptions.recursive);
+    EXPECT_EQ(store->state().vaultPath, vault.path());
+    ASSERT_NE(workspace->sidebar(), nullptr);
+    EXPECT_EQ(workspace->currentMainView()->findChild<EmptyState*>(), workspace->emptyState());
+    EXPECT_TRUE(workspace->emptyState()->isVisible());
+}
+
+TEST_F(WorkspaceTest, CancelledFolderDialogKeepsTheWelcomeScreen) {
+    dialog->picks = {};
+    workspace->openVault();
+    ASSERT_TRUE(waitUntil([&] { return dialog->shown == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store->state().vaultPath.has_value());
+    EXPECT_EQ(workspace->currentMainView(), workspace->welcomeScreen());
+}
+
+TEST_F(WorkspaceTest, ShortcutsWorkWithControlAndCommandWherever) {
+    vault.write("a.md", "a");
+    openVault();
+    auto* shortcuts = workspace->shortcuts();
+    for (Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::MetaModifier}) {
+        const bool open = store->state().isSidebarOpen;
+        EXPECT_TRUE(shortcuts->handleKey(Qt::Key_B, modifier));
+        EXPECT_EQ(store->state().isSidebarOpen, !open);
+        EXPECT_TRUE(shortcuts->handleKey(Qt::Key_G, modifier));
+        EXPECT_EQ(store->state().viewMode, ViewMode::Graph);
+        EXPECT_EQ(workspace->currentMainView(), workspace->graphPane());
+        EXPECT_TRUE(shortcuts->handleKey(Qt::Key_E, modifier));
+        EXPECT_EQ(store->state().viewMode, ViewMode::Editor);
+    }
+    EXPECT_FALSE(shortcuts->handleKey(Qt::Key_B, Qt::NoModifier));
+    EXPECT_FALSE(shortcuts->handleKey(Qt::Key_K, Qt::ControlModifier));
+    settle();
+}
+
+TEST_F(WorkspaceTest, KeyPressesReachTheShortcutsFromATextField) {
+    vault.write("a.md", "a");
+    openVault();
+    QLineEdit field(workspace);
+    field.show();
+    field.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field.hasFocus(); }));
+    const bool open = store->state().isSidebarOpen;
+    QTest::keyClick(&field, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(store->state().isSidebarOpen, !open);
+    // The text field's own binding for the key does not run.
+    field.setText("abc");
+    field.setCursorPosition(0);
+    QTest::keyClick(&field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(field.cursorPosition(), 0);
+    EXPECT_EQ(store->state().viewMode, ViewMode::Editor);
+}
+
+TEST_F(WorkspaceTest, NewNoteShortcutTwiceOpensTheSameUntitledNote) {
+    openVault();
+    workspace->shortcuts()->handleKey(Qt::Key_N, Qt::ControlModifier);
+    settle();
+    vault.write("Untitled.md", "kept text");
+    workspace->shortcuts()->handleKey(Qt::Key_N, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(vault.read("Untitled.md"), "kept text");
+    ASSERT_EQ(store->state().tabs.size(), 1);
+    EXPECT_EQ(workspace->tabBar()->items().size(), 1);
+    EXPECT_EQ(workspace->editorPane()->noteName(), "Untitled");
+    EXPECT_EQ(workspace->editorPane()->saveStatusText(), "Saved");
+}
+
+TEST_F(WorkspaceTest, CloseTabShortcutWithNoTabDoesNothing) {
+    openVault();
+    EXPECT_TRUE(workspace->shortcuts()->handleKey(Qt::Key_W, Qt::ControlModifier));
+    EXPECT_TRUE(store->state().tabs.isEmpty());
+    EXPECT_TRUE(workspace->emptyState()->isVisible());
+}
+
+TEST_F(WorkspaceTest, TabBarFollowsTabsAndItsCloseRules) {
+    for (const char* name : {"P.md", "Q.md", "R.md"})
+        vault.write(name, "x");
+    openVault();
+    for (const char* name : {"P.md", "Q.md", "R.md"}) {
+        QCoro::Task<void> opening = store->openFile(vault.path(name));
+        Q_UNUSED(opening);
+        settle();
+    }
+    TabBar* bar = workspace->tabBar();
+    ASSERT_EQ(bar->items().size(), 3);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->items()[2]->isActive());
+    EXPECT_TRUE(bar->items()[2]->closeButton()->isVisible());
+    EXPECT_FALSE(bar->items()[0]->closeButton()->isVisible());
+
+    // Closing a tab that is not active leaves the active tab as it was.
+    emit bar->items()[0]->closeRequested(vault.path("P.md"));
+    EXPECT_EQ(store->state().activeTab, vault.path("R.md"));
+    ASSERT_EQ(bar->items().size(), 2);
+    // Closing the active tab activates its left neighbour.
+    QTest::mouseClick(bar->items()[1]->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(store->state().activeTab, vault.path("Q.md"));
+    EXPECT_EQ(workspace->editorPane()->noteName(), "Q");
+    // Clicking a tab activates it.
+    QTest::mousePress(bar->items()[0], Qt::LeftButton);
+    EXPECT_EQ(store->state().activeTab, vault.path("Q.md"));
+    QTest::mouseClick(bar->items()[0]->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(workspace->emptyState()->isVisible());
+}
+
+TEST_F(WorkspaceTest, GraphPaneHeaderCountsNotesAndConnections) {
+    vault.write("A.md", "[[B]] [[B]]");
+    vault.write("B.md", "[[A]]");
+    openVault();
+    store->setViewMode(ViewMode::Graph);
+    settle();
+    EXPECT_EQ(workspace->graphPane()->headerText(), "Knowledge Graph — 2 notes, 3 connections");
+}
+
+TEST_F(WorkspaceTest, SettingsShowValuesAndCloseOnlyFromOutside) {
+    workspace->openSettings();
+    SettingsWindow* settings = workspace->settings();
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->vaultLocationText(), "—");
+    EXPECT_EQ(settings->page(), SettingsWindow::Page::General);
+
+    settings->showPage(SettingsWindow::Page::Hotkeys);
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->modal()->geometry().center());
+    EXPECT_TRUE(settings->isVisible());
+    QTest::keyClick(settings, Qt::Key_Escape);
+    EXPECT_TRUE(settings->isVisible());
+    QTest::mouseClick(settings, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(settings->isVisible());
+
+    openVault();
+    workspace->openSettings();
+    EXPECT_EQ(settings->page(), SettingsWindow::Page::General);
+    EXPECT_EQ(settings->vaultLocationText(), vault.path());
+    QTest::mouseClick(settings->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(settings->isVisible());
+}
+
+TEST_F(WorkspaceTest, SettingsWindowSizeFollowsTheWindow) {
+    workspace->openSettings();
+    QWidget* modal = workspace->settings()->modal();
+    EXPECT_EQ(modal->size(), QSize(780, 580));
+    window.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modal->width(), int(workspace->width() * 0.9));
+    EXPECT_EQ(modal->height(), int(workspace->height() * 0.9));
+}
