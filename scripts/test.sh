@@ -9,6 +9,8 @@ if [ -f tests/package.json ]; then
 fi
 
 build=build/test
+# Cache hits across checkouts in other folders (CI builds a fresh clone).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOREL_SANITIZE=ON \
       -DZOREL_BUILD_TESTS=ON -DZOREL_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
