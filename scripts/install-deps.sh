@@ -16,8 +16,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-inter
     xvfb xdotool imagemagick
-    nodejs npm
 )
+# Node.js and npm (for test data packages) may come from elsewhere with npm bundled; take
+# Debian's only when the commands are missing.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
