@@ -275,7 +275,7 @@ Transform& Transform::clearIncompatible(int pos, NodeType parentType) {
     std::optional<ContentMatch> match = ContentMatch::start(parentType);
     std::vector<StepPtr> replaceSteps;
     int cur = pos + 1;
-    for (const Node& child : node.content().children()) {
+    for (const Node& child : node.content()) {
         const int end = cur + child.nodeSize();
         auto allowed = match->matchType(child.type());
         if (!allowed) {
