@@ -19,7 +19,7 @@ QJsonObject nodeToJson(const Node& node) {
         json.insert("text", node.textValue());
     if (node.childCount()) {
         QJsonArray content;
-        for (const Node& child : node.content().children())
+        for (const Node& child : node.content())
             content.append(nodeToJson(child));
         json.insert("content", content);
     }

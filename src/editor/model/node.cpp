@@ -19,15 +19,29 @@ struct Node::Data {
 // ---- Fragment ----
 
 namespace {
-const std::vector<Node>& emptyChildren() {
-    static const std::vector<Node> empty;
-    return empty;
-}
 
 QString textSlice(const QString& text, int from, int to) {
     return text.mid(from, std::min(int(text.size()), to) - from);
 }
+
+constexpr size_t chunkCapacity = 64;
+
 } // namespace
+
+struct Fragment::Storage {
+    struct Chunk {
+        std::vector<Node> nodes;
+    };
+    std::vector<std::shared_ptr<const Chunk>> chunks;
+    std::vector<int> firstIndex; // index of each chunk's first child
+    std::vector<int> firstPos;   // offset of each chunk's first child
+    int count = 0;
+
+    size_t chunkOf(int index) const {
+        return size_t(std::upper_bound(firstIndex.begin(), firstIndex.end(), index) -
+                      firstIndex.begin() - 1);
+    }
+};
 
 Fragment::Fragment(std::vector<Node> children) {
     if (children.empty())
@@ -45,10 +59,22 @@ Fragment::Fragment(std::vector<Node> children) {
             joined.push_back(std::move(child));
         }
     }
-    for (const Node& child : joined)
-        m_size += child.nodeSize();
-    if (!joined.empty())
-        m_children = std::make_shared<const std::vector<Node>>(std::move(joined));
+    if (joined.empty())
+        return;
+    auto storage = std::make_shared<Storage>();
+    storage->count = int(joined.size());
+    for (size_t start = 0; start < joined.size(); start += chunkCapacity) {
+        const size_t end = std::min(joined.size(), start + chunkCapacity);
+        auto chunk = std::make_shared<Storage::Chunk>();
+        chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
+                            std::make_move_iterator(joined.begin() + long(end)));
+        storage->firstIndex.push_back(int(start));
+        storage->firstPos.push_back(m_size);
+        for (const Node& node : chunk->nodes)
+            m_size += node.nodeSize();
+        storage->chunks.push_back(std::move(chunk));
+    }
+    m_storage = std::move(storage);
 }
 
 Fragment Fragment::from(const Node& node) {
@@ -56,16 +82,26 @@ Fragment Fragment::from(const Node& node) {
 }
 
 int Fragment::childCount() const {
-    return m_children ? int(m_children->size()) : 0;
+    return m_storage ? m_storage->count : 0;
 }
+
 const Node& Fragment::child(int index) const {
-    return (*m_children)[size_t(index)];
+    const size_t chunk = m_storage->chunkOf(index);
+    return m_storage->chunks[chunk]->nodes[size_t(index - m_storage->firstIndex[chunk])];
 }
+
 const Node* Fragment::maybeChild(int index) const {
     return index >= 0 && index < childCount() ? &child(index) : nullptr;
 }
-const std::vector<Node>& Fragment::children() const {
-    return m_children ? *m_children : emptyChildren();
+
+std::vector<Node> Fragment::toVector() const {
+    std::vector<Node> result;
+    if (!m_storage)
+        return result;
+    result.reserve(size_t(m_storage->count));
+    for (const auto& chunk : m_storage->chunks)
+        result.insert(result.end(), chunk->nodes.begin(), chunk->nodes.end());
+    return result;
 }
 
 Fragment Fragment::cut(int from, int to) const {
@@ -76,7 +112,7 @@ Fragment Fragment::cut(int from, int to) const {
     std::vector<Node> result;
     if (to > from) {
         int pos = 0;
-        for (const Node& original : children()) {
+        for (const Node& original : *this) {
             if (pos >= to)
                 break;
             const int end = pos + original.nodeSize();
@@ -103,7 +139,11 @@ Fragment Fragment::cutByIndex(int from, int to) const {
         return {};
     if (from == 0 && to == childCount())
         return *this;
-    return Fragment(std::vector<Node>(children().begin() + from, children().begin() + to));
+    std::vector<Node> result;
+    result.reserve(size_t(to - from));
+    for (int i = from; i < to; ++i)
+        result.push_back(child(i));
+    return Fragment(std::move(result));
 }
 
 Fragment Fragment::append(const Fragment& other) const {
@@ -111,30 +151,38 @@ Fragment Fragment::append(const Fragment& other) const {
         return *this;
     if (!m_size)
         return other;
-    std::vector<Node> result = children();
-    result.insert(result.end(), other.children().begin(), other.children().end());
+    std::vector<Node> result = toVector();
+    for (const Node& node : other)
+        result.push_back(node);
     return Fragment(std::move(result));
 }
 
 Fragment Fragment::replaceChild(int index, const Node& node) const {
     if (child(index).sameInstance(node))
         return *this;
-    Fragment copy = *this;
-    auto children = std::make_shared<std::vector<Node>>(*m_children);
-    copy.m_size += node.nodeSize() - (*children)[size_t(index)].nodeSize();
-    (*children)[size_t(index)] = node;
-    copy.m_children = std::move(children);
+    const size_t chunkIndex = m_storage->chunkOf(index);
+    const int sizeChange = node.nodeSize() - child(index).nodeSize();
+    auto storage = std::make_shared<Storage>(*m_storage);
+    auto chunk = std::make_shared<Storage::Chunk>(*m_storage->chunks[chunkIndex]);
+    chunk->nodes[size_t(index - storage->firstIndex[chunkIndex])] = node;
+    storage->chunks[chunkIndex] = std::move(chunk);
+    for (size_t i = chunkIndex + 1; i < storage->firstPos.size(); ++i)
+        storage->firstPos[i] += sizeChange;
+    Fragment copy;
+    copy.m_storage = std::move(storage);
+    copy.m_size = m_size + sizeChange;
     return copy;
 }
 
 Fragment Fragment::addToStart(const Node& node) const {
     std::vector<Node> result{node};
-    result.insert(result.end(), children().begin(), children().end());
+    for (const Node& child : *this)
+        result.push_back(child);
     return Fragment(std::move(result));
 }
 
 Fragment Fragment::addToEnd(const Node& node) const {
-    std::vector<Node> result = children();
+    std::vector<Node> result = toVector();
     result.push_back(node);
     return Fragment(std::move(result));
 }
@@ -146,8 +194,12 @@ Fragment::IndexAt Fragment::findIndex(int pos, int round) const {
         return {childCount(), pos};
     if (pos > m_size || pos < 0)
         throw ReplaceError(QStringLiteral("Position %1 outside of fragment").arg(pos));
-    int curPos = 0;
-    for (int i = 0;; ++i) {
+    // The last chunk starting before the position holds it (or ends exactly at it).
+    const auto& firstPos = m_storage->firstPos;
+    const size_t chunk =
+        size_t(std::lower_bound(firstPos.begin(), firstPos.end(), pos) - firstPos.begin() - 1);
+    int curPos = firstPos[chunk];
+    for (int i = m_storage->firstIndex[chunk];; ++i) {
         const int end = curPos + child(i).nodeSize();
         if (end >= pos) {
             if (end == pos || round > 0)
@@ -202,7 +254,7 @@ QString Fragment::textBetween(int from, int to, const QString& blockSeparator,
 }
 
 bool Fragment::operator==(const Fragment& other) const {
-    if (m_children == other.m_children)
+    if (m_storage == other.m_storage)
         return true;
     if (m_size != other.m_size || childCount() != other.childCount())
         return false;
@@ -412,7 +464,7 @@ bool Node::validContent(NodeType type, const Fragment& content) {
     auto match = ContentMatch::start(type).matchFragment(content);
     if (!match || !match->validEnd())
         return false;
-    for (const Node& child : content.children())
+    for (const Node& child : content)
         for (const Mark& mark : child.marks())
             if (!allowsMarkType(type, mark.type))
                 return false;

@@ -16,8 +16,10 @@ class Node;
 class ResolvedPos;
 class Slice;
 
-// An immutable sequence of child nodes. Copies share the children; a changed fragment
-// shares every unchanged child with the original.
+// An immutable sequence of child nodes. Copies share the children, and a changed fragment
+// shares every unchanged child with the original. The children are held in chunks, so that
+// replacing one child of a long document copies one chunk and the chunk list, not every
+// child pointer: a typed character costs memory in proportion to the change.
 class Fragment {
 public:
     Fragment() = default;
@@ -30,7 +32,24 @@ public:
     const Node* maybeChild(int index) const;
     const Node& firstChild() const { return child(0); }
     const Node& lastChild() const { return child(childCount() - 1); }
-    const std::vector<Node>& children() const;
+    std::vector<Node> toVector() const;
+
+    class Iterator {
+    public:
+        Iterator(const Fragment* fragment, int index) : m_fragment(fragment), m_index(index) {}
+        const Node& operator*() const { return m_fragment->child(m_index); }
+        Iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        const Fragment* m_fragment;
+        int m_index;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, childCount()); }
 
     Fragment cut(int from, int to = -1) const;
     Fragment cutByIndex(int from, int to) const;
@@ -56,7 +75,8 @@ public:
     bool operator==(const Fragment& other) const;
 
 private:
-    std::shared_ptr<const std::vector<Node>> m_children;
+    struct Storage;
+    std::shared_ptr<const Storage> m_storage;
     int m_size = 0;
 };
 

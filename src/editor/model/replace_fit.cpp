@@ -215,7 +215,7 @@ private:
         ContentMatch match = m_frontier[size_t(fit.frontierDepth)].match;
         const NodeType type = m_frontier[size_t(fit.frontierDepth)].type;
         if (fit.inject) {
-            for (const Node& child : fit.inject->children())
+            for (const Node& child : *fit.inject)
                 add.push_back(child);
             match = *match.matchFragment(*fit.inject);
         }

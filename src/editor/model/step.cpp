@@ -33,7 +33,7 @@ Fragment mapInlineNodes(const Fragment& fragment,
                         const std::function<Node(const Node&, const Node&)>& f,
                         const Node& parent) {
     std::vector<Node> mapped;
-    for (const Node& child : fragment.children()) {
+    for (const Node& child : fragment) {
         Node next =
             child.content().size() ? child.copy(mapInlineNodes(child.content(), f, child)) : child;
         if (next.isInline())

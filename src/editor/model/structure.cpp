@@ -222,8 +222,25 @@ Transform& Transform::setBlockType(int from, int to, NodeType type, const Attrs&
         step(std::make_shared<ReplaceAroundStep>(
             start, end, start + 1, end - 1,
             Slice(Fragment::from(Node::create(type, attrs, {}, node.marks())), 0, 0), 1, true));
+        if (node.type() == NodeType::CodeBlock)
+            lineFeedsToHardBreaks(start);
     }
     return *this;
+}
+
+void Transform::lineFeedsToHardBreaks(int blockPos) {
+    const Node* block = m_doc.nodeAt(blockPos);
+    if (!block || !ContentMatch::start(block->type()).matchType(NodeType::HardBreak))
+        return;
+    // The lines of a code block stay lines in the text block it becomes.
+    const QString text = block->textContent();
+    for (int i = int(text.size()) - 1; i >= 0; --i) {
+        if (text[i] != u'\n')
+            continue;
+        const int pos = blockPos + 1 + i;
+        maybeStep(std::make_shared<ReplaceStep>(
+            pos, pos + 1, Slice(Fragment::from(Node::create(NodeType::HardBreak)), 0, 0)));
+    }
 }
 
 Transform& Transform::setNodeMarkup(int pos, std::optional<NodeType> type, const Attrs& attrs,
@@ -275,7 +292,7 @@ Transform& Transform::clearIncompatible(int pos, NodeType parentType) {
     std::optional<ContentMatch> match = ContentMatch::start(parentType);
     std::vector<StepPtr> replaceSteps;
     int cur = pos + 1;
-    for (const Node& child : node.content().children()) {
+    for (const Node& child : node.content()) {
         const int end = cur + child.nodeSize();
         auto allowed = match->matchType(child.type());
         if (!allowed) {

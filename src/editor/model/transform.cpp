@@ -74,8 +74,9 @@ void Transform::addStep(const StepPtr& step, const Node& doc) {
 }
 
 Transform& Transform::replace(int from, int to, const Slice& slice) {
+    // A fitted step that still does not apply changes nothing rather than failing the edit.
     if (StepPtr step = replaceStep(m_doc, from, to, slice))
-        this->step(step);
+        maybeStep(step);
     return *this;
 }
 

@@ -69,6 +69,8 @@ protected:
     virtual void addStep(const StepPtr& step, const Node& doc);
 
 private:
+    void lineFeedsToHardBreaks(int blockPos);
+
     Node m_doc;
     std::vector<StepPtr> m_steps;
     std::vector<Node> m_docs;

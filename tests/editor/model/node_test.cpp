@@ -159,3 +159,35 @@ TEST(NodeTest, ChangesShareUntouchedChildren) {
     EXPECT_TRUE(result.child(2).sameInstance(d.node.child(2)));
     EXPECT_EQ(result.child(1), p("txwo").nodes[0]);
 }
+
+TEST(NodeTest, LongFragmentsBehaveLikeShortOnes) {
+    // More children than one storage chunk holds, with text of varying length.
+    std::vector<Node> blocks;
+    std::vector<int> starts;
+    int pos = 0;
+    for (int i = 0; i < 300; ++i) {
+        starts.push_back(pos);
+        blocks.push_back(p(QString(i % 7 + 1, QChar(u'a' + i % 26))).nodes[0]);
+        pos += blocks.back().nodeSize();
+    }
+    const Node d = Node::create(NodeType::Doc, {}, Fragment(blocks));
+    EXPECT_EQ(d.content().size(), pos);
+    for (int i : {0, 63, 64, 65, 127, 128, 299}) {
+        EXPECT_EQ(d.content().findIndex(starts[size_t(i)]).index, i);
+        EXPECT_EQ(d.content().findIndex(starts[size_t(i)] + 1).index, i);
+        EXPECT_EQ(d.resolve(starts[size_t(i)] + 1).start(1), starts[size_t(i)] + 1);
+    }
+    const Node edited =
+        d.replace(starts[70] + 1, starts[70] + 1, Slice(Fragment::from(Node::text("xyz")), 0, 0));
+    EXPECT_EQ(edited.content().size(), pos + 3);
+    EXPECT_EQ(edited.content().findIndex(starts[200] + 3).index, 200);
+    EXPECT_EQ(edited.child(70).textContent().left(3), "xyz");
+    EXPECT_TRUE(edited.child(10).sameInstance(d.child(10)));
+    EXPECT_TRUE(edited.child(250).sameInstance(d.child(250)));
+    EXPECT_NE(edited, d);
+    const Node restored = edited.replace(starts[70] + 1, starts[70] + 4, Slice());
+    EXPECT_EQ(restored, d);
+    EXPECT_EQ(d.content().cut(starts[60], starts[140]).childCount(), 80);
+    EXPECT_EQ(d.content().cutByIndex(10, 200).append(d.content().cutByIndex(200, 300)).childCount(),
+              290);
+}

@@ -159,6 +159,13 @@ TEST(TransformTest, SetBlockTypeClearsWhatTheNewTypeCannotHold) {
         expectInvertible(tr);
     }
     {
+        const Doc d = doc(pre("<a>one\ntwo<b>"));
+        Transform tr(d.node);
+        tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Paragraph);
+        EXPECT_EQ(tr.doc(), doc(p("one", br(), "two")).node);
+        expectInvertible(tr);
+    }
+    {
         const Doc d = doc(p("<a>a"), blockquote(p("b<b>")));
         Transform tr(d.node);
         tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Heading, {{"level", 2}});
@@ -195,6 +202,20 @@ TEST(TransformTest, MarksRespectExclusion) {
         expectInvertible(tr);
         tr.removeMarkType(0, tr.doc().content().size(), MarkType::Link);
         EXPECT_EQ(tr.doc(), doc(p("link")).node);
+    }
+    {
+        // Bold, italic and a link on the same text make one run with three marks in rank order.
+        const Doc d = doc(p("x<a>run<b>y"));
+        Transform tr(d.node);
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Italic));
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Link, {{"href", "u"}}));
+        tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Bold));
+        EXPECT_EQ(tr.doc(), doc(p("x", a("u", strong(em("run"))), "y")).node);
+        const Node& run = tr.doc().firstChild().child(1);
+        ASSERT_EQ(run.marks().size(), 3);
+        EXPECT_EQ(run.marks()[0].type, MarkType::Link);
+        EXPECT_EQ(run.marks()[1].type, MarkType::Bold);
+        EXPECT_EQ(run.marks()[2].type, MarkType::Italic);
     }
     {
         // Code blocks hold no marks.
