@@ -70,7 +70,19 @@ void ManyBodyForce::build(const GraphRecords& records) {
     while (maxX >= left_ + width_ || maxY >= top_ + width_)
         width_ *= 2;
 
-    for (int node = 0; node < count; ++node) {
+    // The tree's shape does not depend on the order of insertion, so nodes go in as the
+    // last tick's tree held them: neighbours follow each other down the same cells.
+    const bool sameNodes =
+        previousRecords_ == &records && nodesInTreeOrder_.size() == std::size_t(count);
+    previousRecords_ = &records;
+    if (sameNodes) {
+        insertionOrder_.assign(nodesInTreeOrder_.begin(), nodesInTreeOrder_.end());
+    } else {
+        insertionOrder_.resize(count);
+        for (int node = 0; node < count; ++node)
+            insertionOrder_[node] = node;
+    }
+    for (int node : insertionOrder_) {
         if (records.hasPosition(node))
             insert(node, records);
     }

@@ -50,6 +50,8 @@ private:
     std::vector<int> nextInLeaf_; // chains the nodes that share one point
     std::vector<Pending> pending_;
     std::vector<int> nodesInTreeOrder_;
+    std::vector<int> insertionOrder_;
+    const GraphRecords* previousRecords_ = nullptr;
     int root_ = -1;
     double left_ = 0, top_ = 0, width_ = 0;
     int depth_ = 0; // the deepest level, to size the walk's stack ahead of it
