@@ -23,16 +23,19 @@ double softened(double distanceSquared) {
 
 void ManyBodyForce::apply(GraphRecords& records, double strength, double alpha,
                           LayoutRandom& random) {
+    if (strength == 0)
+        return;
     build(records);
     if (root_ < 0)
         return;
     cells_.clear();
     cells_.reserve(building_.size());
+    cells_.resize(1);
     nodesInTreeOrder_.clear();
-    layOut(root_, records, strength);
-    // A walk holds at most three siblings per level plus the cell being opened.
-    if (pending_.size() < std::size_t(3 * depth_ + 4))
-        pending_.resize(3 * depth_ + 4);
+    layOut(root_, 0, records, strength);
+    // A walk holds at most four cells to open per level.
+    if (pending_.size() < std::size_t(4 * depth_ + 4))
+        pending_.resize(4 * depth_ + 4);
     // Neighbours in the tree walk much the same cells, so taking the nodes in tree order
     // keeps those cells in the cache from one walk to the next.
     for (int node : nodesInTreeOrder_)
@@ -67,7 +70,19 @@ void ManyBodyForce::build(const GraphRecords& records) {
     while (maxX >= left_ + width_ || maxY >= top_ + width_)
         width_ *= 2;
 
-    for (int node = 0; node < count; ++node) {
+    // The tree's shape does not depend on the order of insertion, so nodes go in as the
+    // last tick's tree held them: neighbours follow each other down the same cells.
+    const bool sameNodes =
+        previousRecords_ == &records && nodesInTreeOrder_.size() == std::size_t(count);
+    previousRecords_ = &records;
+    if (sameNodes) {
+        insertionOrder_.assign(nodesInTreeOrder_.begin(), nodesInTreeOrder_.end());
+    } else {
+        insertionOrder_.resize(count);
+        for (int node = 0; node < count; ++node)
+            insertionOrder_[node] = node;
+    }
+    for (int node : insertionOrder_) {
         if (records.hasPosition(node))
             insert(node, records);
     }
@@ -141,14 +156,11 @@ void ManyBodyForce::insert(int node, const GraphRecords& records) {
     depth_ = std::max(depth_, level);
 }
 
-// Copies the tree in the order the walk visits it, so that a walk reads memory mostly
-// forwards, and sums the charges on the way back up. A leaf's charge is that of its nodes,
-// at their point; an inner cell's centre is its children's centres weighted by the size
-// of their charges.
-int ManyBodyForce::layOut(int buildCell, const GraphRecords& records, double strength) {
-    const int index = int(cells_.size());
+// Copies the tree into walk order and sums the charges on the way back up. A leaf's
+// charge is that of its nodes, at their point; an inner cell's centre is its children's
+// centres weighted by the size of their charges.
+void ManyBodyForce::layOut(int buildCell, int index, const GraphRecords& records, double strength) {
     const BuildCell source = building_[buildCell];
-    cells_.push_back(Cell{0, 0, 0, source.firstNode, 0, {-1, -1, -1, -1}});
     if (source.firstNode >= 0) {
         double charge = 0;
         int size = 0;
@@ -157,65 +169,44 @@ int ManyBodyForce::layOut(int buildCell, const GraphRecords& records, double str
             ++size;
             nodesInTreeOrder_.push_back(node);
         }
-        Cell& leaf = cells_[index];
-        leaf.centreX = records.x[source.firstNode];
-        leaf.centreY = records.y[source.firstNode];
-        leaf.charge = charge;
-        leaf.leafSize = size;
-        return index;
+        const double x = records.x[source.firstNode], y = records.y[source.firstNode];
+        cells_[index] = Cell{x, y, charge, source.firstNode, size};
+        return;
     }
+    const int firstChild = int(cells_.size());
+    int children = 0;
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        children += source.child[quadrant] >= 0;
+    cells_.resize(cells_.size() + children);
+
     double charge = 0, weight = 0, sumX = 0, sumY = 0;
+    int slot = firstChild;
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
         if (source.child[quadrant] < 0)
             continue;
-        const int child = layOut(source.child[quadrant], records, strength);
-        cells_[index].child[quadrant] = child;
-        const double magnitude = std::abs(cells_[child].charge);
+        layOut(source.child[quadrant], slot, records, strength);
+        const Cell& child = cells_[slot++];
+        const double magnitude = std::abs(child.charge);
         if (magnitude != 0) {
-            charge += cells_[child].charge;
+            charge += child.charge;
             weight += magnitude;
-            sumX += magnitude * cells_[child].centreX;
-            sumY += magnitude * cells_[child].centreY;
+            sumX += magnitude * child.centreX;
+            sumY += magnitude * child.centreY;
         }
     }
     Cell& inner = cells_[index];
-    inner.charge = charge;
+    inner = Cell{0, 0, charge, firstChild, -children};
     if (weight != 0) {
         inner.centreX = sumX / weight;
         inner.centreY = sumY / weight;
     }
-    return index;
 }
 
 void ManyBodyForce::pushOn(int node, GraphRecords& records, double strength, double alpha,
                            LayoutRandom& random) {
     const double nodeX = records.x[node], nodeY = records.y[node];
     double pushX = 0, pushY = 0;
-    // Children are pushed last-first so that they are visited in quadrant order.
-    Pending* stack = pending_.data();
-    int size = 0;
-    stack[size++] = {0, width_ * width_ / thetaSquared};
-    while (size > 0) {
-        const Pending top = stack[--size];
-        const Cell& cell = cells_[top.cell];
-        if (cell.charge == 0)
-            continue;
-        double dx = cell.centreX - nodeX, dy = cell.centreY - nodeY;
-        double distanceSquared = dx * dx + dy * dy;
-        const bool far = top.reachSquared < distanceSquared;
-        if (!far && cell.firstNode < 0) {
-            // Halving the width quarters w² / θ² exactly.
-            const double reachSquared = top.reachSquared / 4;
-            for (int quadrant = 3; quadrant >= 0; --quadrant) {
-                if (cell.child[quadrant] >= 0)
-                    stack[size++] = {cell.child[quadrant], reachSquared};
-            }
-            continue;
-        }
-        // A far cell acts as one body, a near leaf node by node; a node never pushes itself.
-        const bool onlySelf = !far && cell.firstNode == node && cell.leafSize == 1;
-        if (onlySelf)
-            continue;
+    auto pushBy = [&](double dx, double dy, double distanceSquared, double charge) {
         if (dx == 0) {
             dx = random.jiggle();
             distanceSquared += dx * dx;
@@ -224,21 +215,52 @@ void ManyBodyForce::pushOn(int node, GraphRecords& records, double strength, dou
             dy = random.jiggle();
             distanceSquared += dy * dy;
         }
-        distanceSquared = softened(distanceSquared);
-        if (far || cell.leafSize == 1) {
-            // (A leaf of one other node pushes with its charge, which is that node's.)
-            const double factor = cell.charge * alpha / distanceSquared;
-            pushX += dx * factor;
-            pushY += dy * factor;
-            continue;
+        const double factor = charge * alpha / softened(distanceSquared);
+        pushX += dx * factor;
+        pushY += dy * factor;
+    };
+    // Acts on a cell at once where it can: a far cell as one body, a leaf node by node (a
+    // node never pushes itself); a near inner cell is left on the stack to be opened.
+    Pending* stack = pending_.data();
+    int size = 0;
+    auto visit = [&](int index, double reachSquared) {
+        const Cell& cell = cells_[index];
+        if (cell.size == 1 && cell.link == node)
+            return;
+        const double dx = cell.centreX - nodeX, dy = cell.centreY - nodeY;
+        const double distanceSquared = dx * dx + dy * dy;
+        if (reachSquared < distanceSquared || cell.size == 1) {
+            pushBy(dx, dy, distanceSquared, cell.charge);
+        } else if (!cell.isLeaf()) {
+            stack[size++] = {index, reachSquared};
+        } else {
+            // The same jiggle serves every node at the leaf's point.
+            double jiggledX = dx, jiggledY = dy, jiggledSquared = distanceSquared;
+            if (jiggledX == 0) {
+                jiggledX = random.jiggle();
+                jiggledSquared += jiggledX * jiggledX;
+            }
+            if (jiggledY == 0) {
+                jiggledY = random.jiggle();
+                jiggledSquared += jiggledY * jiggledY;
+            }
+            const double factor = strength * alpha / softened(jiggledSquared);
+            for (int other = cell.link; other >= 0; other = nextInLeaf_[other]) {
+                if (other != node) {
+                    pushX += jiggledX * factor;
+                    pushY += jiggledY * factor;
+                }
+            }
         }
-        for (int other = cell.firstNode; other >= 0; other = nextInLeaf_[other]) {
-            if (other == node)
-                continue;
-            const double factor = strength * alpha / distanceSquared;
-            pushX += dx * factor;
-            pushY += dy * factor;
-        }
+    };
+    visit(0, width_ * width_ / thetaSquared);
+    while (size > 0) {
+        const Pending open = stack[--size];
+        const Cell& cell = cells_[open.cell];
+        // Halving the width quarters w² / θ² exactly.
+        const double reachSquared = open.reachSquared / 4;
+        for (int child = cell.link; child < cell.link - cell.size; ++child)
+            visit(child, reachSquared);
     }
     records.vx[node] += pushX;
     records.vy[node] += pushY;

@@ -23,13 +23,15 @@ private:
         int child[4] = {-1, -1, -1, -1}; // bit 0: right half, bit 1: lower half
         int firstNode = -1;              // a leaf's first node; -1 for an inner cell
     };
-    // The tree as it is walked: laid out in the order of the walk, with its charges.
+    // The tree as it is walked, with its charges: each cell's children side by side in
+    // quadrant order, each family close to where the walk comes from.
     struct Cell {
         double centreX, centreY; // the charge-weighted centre
         double charge;           // the sum of the strengths below
-        int firstNode;
-        int leafSize; // the number of nodes at a leaf's point; 0 for an inner cell
-        int child[4];
+        int link;                // a leaf's first node, or an inner cell's first child
+        int size;                // a leaf's number of nodes, or minus the number of children
+
+        bool isLeaf() const { return size > 0; }
     };
     struct Pending {
         int cell;
@@ -39,7 +41,7 @@ private:
     void build(const GraphRecords& records);
     void insert(int node, const GraphRecords& records);
     int addLeaf(int node);
-    int layOut(int buildCell, const GraphRecords& records, double strength);
+    void layOut(int buildCell, int index, const GraphRecords& records, double strength);
     void pushOn(int node, GraphRecords& records, double strength, double alpha,
                 LayoutRandom& random);
 
@@ -48,6 +50,8 @@ private:
     std::vector<int> nextInLeaf_; // chains the nodes that share one point
     std::vector<Pending> pending_;
     std::vector<int> nodesInTreeOrder_;
+    std::vector<int> insertionOrder_;
+    const GraphRecords* previousRecords_ = nullptr;
     int root_ = -1;
     double left_ = 0, top_ = 0, width_ = 0;
     int depth_ = 0; // the deepest level, to size the walk's stack ahead of it

@@ -1,5 +1,7 @@
 #include "ui/palette/search/approximate_query.h"
 
+#include "ui/palette/search/search_value.h"
+
 #include <algorithm>
 
 namespace zorel::ui::palette {
@@ -32,6 +34,8 @@ ApproximateQuery::Piece ApproximateQuery::makePiece(QStringView text) {
     for (int i = 0; i < int(text.size()); ++i) {
         const char16_t c = text[i].unicode();
         const std::uint32_t bit = std::uint32_t(1) << i;
+        piece.characterBits[i] = characterBit(c);
+        piece.allCharacters |= piece.characterBits[i];
         if (c < 128) {
             piece.asciiMasks[c] |= bit;
             continue;
@@ -44,6 +48,20 @@ ApproximateQuery::Piece ApproximateQuery::makePiece(QStringView text) {
             piece.otherMasks.emplace_back(c, bit);
     }
     return piece;
+}
+
+// Each edit accounts for at most one query character missing from the stretch.
+bool ApproximateQuery::Piece::mayMatch(std::uint64_t signature) const {
+    if ((signature & allCharacters) == allCharacters)
+        return true;
+    if (maxErrors == 0)
+        return false;
+    int missing = 0;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (!(signature & characterBits[i]) && ++missing > maxErrors)
+            return false;
+    }
+    return true;
 }
 
 std::uint32_t ApproximateQuery::Piece::maskOf(char16_t c) const {
@@ -97,12 +115,17 @@ int ApproximateQuery::fewestEdits(const Piece& piece, QStringView value) {
 }
 
 std::optional<double> ApproximateQuery::score(QStringView lowerValue) const {
+    return score(lowerValue, characterSignature(lowerValue));
+}
+
+std::optional<double> ApproximateQuery::score(QStringView lowerValue,
+                                              std::uint64_t signature) const {
     if (lowerValue == query_)
         return 0.0;
     bool matched = false;
     double total = 0;
     for (const Piece& piece : pieces_) {
-        const int edits = fewestEdits(piece, lowerValue);
+        const int edits = piece.mayMatch(signature) ? fewestEdits(piece, lowerValue) : -1;
         if (edits < 0) {
             total += 1; // a piece that does not match counts as the worst score
             continue;

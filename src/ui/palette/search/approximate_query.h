@@ -25,6 +25,8 @@ public:
     // exact occurrence, else the fewest edits divided by the query's length; nothing when
     // the value does not match. `lowerValue` must already be lower case.
     std::optional<double> score(QStringView lowerValue) const;
+    // The same, for a value whose characterSignature() is known.
+    std::optional<double> score(QStringView lowerValue, std::uint64_t signature) const;
 
     const QString& lowerQuery() const { return query_; }
 
@@ -35,6 +37,11 @@ private:
         int maxErrors;
         std::array<std::uint32_t, 128> asciiMasks{}; // bit i: the piece's i-th character
         std::vector<std::pair<char16_t, std::uint32_t>> otherMasks;
+        std::array<std::uint64_t, maxPieceLength> characterBits{}; // per query character
+        std::uint64_t allCharacters = 0;
+
+        // False when the value lacks more of the piece's characters than edits allow.
+        bool mayMatch(std::uint64_t signature) const;
 
         std::uint32_t maskOf(char16_t c) const;
     };

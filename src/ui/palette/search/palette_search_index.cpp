@@ -37,7 +37,9 @@ PaletteSearchIndex::PaletteSearchIndex(QList<PaletteEntry> entries) : entries_(s
 void PaletteSearchIndex::addValue(QStringView text, double fieldWeight) {
     if (isBlank(text))
         return;
-    values_.push_back({text.toString().toLower(), fieldWeight * lengthFactor(text)});
+    QString lower = text.toString().toLower();
+    const std::uint64_t characters = characterSignature(lower);
+    values_.push_back({std::move(lower), characters, fieldWeight * lengthFactor(text)});
 }
 
 std::optional<double> PaletteSearchIndex::score(const ApproximateQuery& query, int entry) const {
@@ -45,7 +47,7 @@ std::optional<double> PaletteSearchIndex::score(const ApproximateQuery& query, i
     double product = 1;
     for (int i = firstValue_[entry]; i < firstValue_[entry + 1]; ++i) {
         const SearchValue& value = values_[i];
-        const std::optional<double> valueScore = query.score(value.lowerText);
+        const std::optional<double> valueScore = query.score(value.lowerText, value.characters);
         if (!valueScore)
             continue;
         matched = true;

@@ -30,7 +30,8 @@ public:
 private:
     struct SearchValue {
         QString lowerText;
-        double exponent; // the field's weight times the value's length factor
+        std::uint64_t characters; // its characterSignature()
+        double exponent;          // the field's weight times the value's length factor
     };
     struct Result {
         int entry;

@@ -68,7 +68,7 @@ TEST(ManyBodyForceTest, BarnesHutStaysCloseToTheExactPairwiseSum) {
             errorSquared += ex * ex + ey * ey;
             totalSquared += exact[i].first * exact[i].first + exact[i].second * exact[i].second;
         }
-        EXPECT_LT(std::sqrt(errorSquared / totalSquared), 0.05);
+        EXPECT_LT(std::sqrt(errorSquared / totalSquared), 0.03);
     }
 }
 
