@@ -13,10 +13,10 @@ namespace zorel::ui {
 using namespace theme;
 
 IconButton::IconButton(const QString& iconName, const QString& title, int sidePx, int iconPx,
-                       QWidget* parent)
+                       QWidget* parent, int transitionMs)
     : QAbstractButton(parent), m_iconName(iconName), m_title(title), m_side(sidePx),
-      m_iconPx(iconPx), m_resting(color::tx3), m_foreground(color::tx3, 150, this),
-      m_ground(Qt::transparent, 150, this) {
+      m_iconPx(iconPx), m_resting(color::tx3), m_foreground(color::tx3, transitionMs, this),
+      m_ground(Qt::transparent, transitionMs, this) {
     setFixedSize(sidePx, sidePx);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

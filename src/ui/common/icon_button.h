@@ -8,12 +8,12 @@ namespace zorel::ui {
 
 // A square button that shows one outline icon: muted at rest, bright on a raised ground
 // under the pointer, accent on a dim accent ground while its view is active. Colours ease
-// over 150 ms. Its title shows in a hover label beside it.
+// over `transitionMs` (150 ms for the dock). Its title shows in a hover label beside it.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
     IconButton(const QString& iconName, const QString& title, int sidePx, int iconPx,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, int transitionMs = 150);
 
     void setIconName(const QString& iconName);
     QString iconName() const { return m_iconName; }

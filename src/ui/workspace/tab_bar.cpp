@@ -29,7 +29,7 @@ TabBar::TabBar(QWidget* parent) : QWidget(parent) {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
     m_newNote =
-        new IconButton(QStringLiteral("plus"), QStringLiteral("New note (⌘N)"), 37, 14, m_strip);
+        new IconButton(QStringLiteral("plus"), QStringLiteral("New note (⌘N)"), 37, 14, m_strip, 100);
     theme::setStyleClass(m_newNote, {QStringLiteral("icon-btn"), QStringLiteral("tab-new")});
     connect(m_newNote, &QAbstractButton::clicked, this, &TabBar::newNoteRequested);
     m_row->addWidget(m_newNote);

@@ -24,7 +24,7 @@ constexpr int closeSide = 20;
 TabItem::TabItem(const QString& path, const QString& label, QWidget* parent)
     : QWidget(parent), m_path(path), m_label(label),
       m_close(new IconButton(QStringLiteral("close"), QStringLiteral("Close tab (⌘W)"), closeSide,
-                             11, this)),
+                             11, this, 100)),
       m_ground(color::bg1, 100, this), m_text(color::tx3, 100, this) {
     setStyleClass(this, {QStringLiteral("tab-item")});
     setCursor(Qt::PointingHandCursor);
