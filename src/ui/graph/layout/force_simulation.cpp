@@ -54,10 +54,10 @@ void ForceSimulation::placeNodes() {
             nodes.x[i] = spiralX(i);
             nodes.y[i] = spiralY(i);
         }
-        if (std::isnan(nodes.vx[i]) || std::isnan(nodes.vy[i])) {
+        if (std::isnan(nodes.vx[i]))
             nodes.vx[i] = 0;
+        if (std::isnan(nodes.vy[i]))
             nodes.vy[i] = 0;
-        }
     }
 }
 
