@@ -165,7 +165,7 @@ Slice Slice::removeBetween(int from, int to) const {
                  m_openEnd);
 }
 
-Slice Slice::maxOpen(const Fragment& fragment, bool) {
+Slice Slice::maxOpen(const Fragment& fragment) {
     int openStart = 0;
     int openEnd = 0;
     for (const Node* n = fragment.maybeChild(0); n && !n->isLeaf(); n = n->maybeChild(0))
