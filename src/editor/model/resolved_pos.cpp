@@ -86,8 +86,9 @@ MarkSet ResolvedPos::marks() const {
     return main ? main->marks() : MarkSet();
 }
 
-std::optional<MarkSet> ResolvedPos::marksAcross(const ResolvedPos& end) const {
-    (void)end;
+std::optional<MarkSet> ResolvedPos::marksAcross(const ResolvedPos&) const {
+    // Every mark type is inclusive, so the marks of the first deleted run all continue,
+    // wherever the deletion ends.
     const Node* after = parent().maybeChild(index());
     if (!after || !after->isInline())
         return std::nullopt;

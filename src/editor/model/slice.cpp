@@ -8,16 +8,15 @@ namespace zorel::editor {
 
 namespace {
 
-std::optional<Fragment> insertInto(const Fragment& content, int dist, const Fragment& insert,
-                                   const Node* parent) {
+// The node around the insertion may be open on one side, so its content alone says nothing
+// about validity; the replace that uses the slice checks the joined result.
+std::optional<Fragment> insertInto(const Fragment& content, int dist, const Fragment& insert) {
     auto [index, offset] = content.findIndex(dist);
     const Node* child = content.maybeChild(index);
     if (offset == dist || (child && child->isText())) {
-        if (parent && !parent->canReplace(index, index, insert))
-            return std::nullopt;
         return content.cut(0, dist).append(insert).append(content.cut(dist));
     }
-    auto inner = insertInto(child->content(), dist - offset - 1, insert, child);
+    auto inner = insertInto(child->content(), dist - offset - 1, insert);
     if (!inner)
         return std::nullopt;
     return content.replaceChild(index, child->copy(*inner));
@@ -155,7 +154,7 @@ Node replaceOuter(const ResolvedPos& from, const ResolvedPos& to, const Slice& s
 } // namespace
 
 std::optional<Slice> Slice::insertAt(int pos, const Fragment& fragment) const {
-    auto content = insertInto(m_content, pos + m_openStart, fragment, nullptr);
+    auto content = insertInto(m_content, pos + m_openStart, fragment);
     if (!content)
         return std::nullopt;
     return Slice(*content, m_openStart, m_openEnd);
@@ -166,7 +165,7 @@ Slice Slice::removeBetween(int from, int to) const {
                  m_openEnd);
 }
 
-Slice Slice::maxOpen(const Fragment& fragment, bool) {
+Slice Slice::maxOpen(const Fragment& fragment) {
     int openStart = 0;
     int openEnd = 0;
     for (const Node* n = fragment.maybeChild(0); n && !n->isLeaf(); n = n->maybeChild(0))

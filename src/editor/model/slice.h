@@ -24,9 +24,9 @@ public:
 
     std::optional<Slice> insertAt(int pos, const Fragment& fragment) const;
     Slice removeBetween(int from, int to) const;
-    // The widest slice that can stand for the fragment: open as deep as its first and
-    // last nodes allow (text blocks inside stay open so that they join their neighbours).
-    static Slice maxOpen(const Fragment& fragment, bool openIsolating = true);
+    // The fragment as a slice open as deep as its first and last nodes go, so that pasted
+    // text blocks join the blocks around the insertion.
+    static Slice maxOpen(const Fragment& fragment);
 
     bool operator==(const Slice& other) const {
         return m_content == other.m_content && m_openStart == other.m_openStart &&

@@ -28,15 +28,6 @@ MapResult StepMap::mapResult(int pos, int assoc) const {
     return MapResult{pos + diff, false, false, false, false};
 }
 
-bool StepMap::touches(int pos) const {
-    bool touched = false;
-    forEach([&](int oldStart, int oldEnd, int, int) {
-        if (pos >= oldStart && pos <= oldEnd)
-            touched = true;
-    });
-    return touched;
-}
-
 void Mapping::appendMapping(const Mapping& other) {
     m_maps.insert(m_maps.end(), other.m_maps.begin(), other.m_maps.end());
 }

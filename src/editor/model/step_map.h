@@ -26,7 +26,6 @@ public:
     MapResult mapResult(int pos, int assoc = 1) const;
     int map(int pos, int assoc = 1) const { return mapResult(pos, assoc).pos; }
     StepMap inverted() const { return StepMap(m_ranges, !m_inverted); }
-    bool touches(int pos) const;
 
     // Calls f(oldStart, oldEnd, newStart, newEnd) for each changed range.
     template <typename F> void forEach(F f) const {

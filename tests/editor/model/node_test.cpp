@@ -191,3 +191,15 @@ TEST(NodeTest, LongFragmentsBehaveLikeShortOnes) {
     EXPECT_EQ(d.content().cutByIndex(10, 200).append(d.content().cutByIndex(200, 300)).childCount(),
               290);
 }
+
+TEST(NodeTest, MaxOpenSlicesOpenDownToTheTextBlocks) {
+    const Slice paragraphs = Slice::maxOpen(doc(p("a"), p("b")).node.content());
+    EXPECT_EQ(paragraphs.openStart(), 1);
+    EXPECT_EQ(paragraphs.openEnd(), 1);
+    const Slice list = Slice::maxOpen(doc(ul(li(p("a"))), hr()).node.content());
+    EXPECT_EQ(list.openStart(), 3);
+    EXPECT_EQ(list.openEnd(), 0);
+    // Pasted into a paragraph, the open ends join the text around the cursor.
+    const Doc d = doc(p("x<a>y"));
+    EXPECT_EQ(d.node.replace(d.tag("a"), d.tag("a"), paragraphs), doc(p("xa"), p("by")).node);
+}
