@@ -13,6 +13,9 @@ public:
 
     Result<QList<DirectoryEntry>> listDirectory(const QString& path) const;
     Result<QByteArray> readFile(const QString& path) const;
+    // The bytes with the stamp of the open file taken before reading them.
+    Result<StampedBytes> readStampedFile(const QString& path) const;
+    Result<FileStamp> statFile(const QString& path) const;
     // Replaces the file's content atomically (a temporary file renamed over it), or with
     // `createNew` creates the file and fails when it exists. Missing folders are not created.
     Status writeTextFile(const QString& path, const QByteArray& bytes,

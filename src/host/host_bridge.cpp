@@ -4,6 +4,7 @@
 #include "host/url_scope.h"
 
 #include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace zorel::host {
@@ -99,6 +100,32 @@ QCoro::Task<Status> HostBridge::openUrl(QString url) {
         co_return inScope;
     m_openUrl(QUrl(url));
     co_return Done{};
+}
+
+// The batches are split over the worker threads; each path passes the scope check on its own.
+
+QCoro::Task<QList<Result<FileStamp>>> HostBridge::statFiles(QStringList paths) {
+    if (Status allowed = permit(commands::statFiles); !allowed)
+        co_return QList<Result<FileStamp>>(paths.size(), Error{allowed.error()});
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::mapped(&runtime->workers, paths, [runtime](const QString& path) {
+        return runtime->files.statFile(path);
+    });
+    QFuture<void> finished(reply);
+    co_await finished;
+    co_return reply.results();
+}
+
+QCoro::Task<QList<Result<StampedBytes>>> HostBridge::readTextFiles(QStringList paths) {
+    if (Status allowed = permit(commands::readTextFiles); !allowed)
+        co_return QList<Result<StampedBytes>>(paths.size(), Error{allowed.error()});
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::mapped(&runtime->workers, paths, [runtime](const QString& path) {
+        return runtime->files.readStampedFile(path);
+    });
+    QFuture<void> finished(reply);
+    co_await finished;
+    co_return reply.results();
 }
 
 } // namespace zorel::host
