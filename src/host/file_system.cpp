@@ -113,7 +113,26 @@ Result<FileStamp> FileSystem::statFile(const QString& pathArgument) const {
     const Result<QString> checked = m_scope.check(pathArgument);
     if (!checked)
         return Error{checked.error()};
-    const QString& path = checked.value();
+    return statChecked(checked.value());
+}
+
+QList<Result<FileStamp>> FileSystem::statFiles(const QStringList& paths) const {
+    QList<Result<FileStamp>> results;
+    results.reserve(paths.size());
+    for (const Result<QString>& checked : m_scope.checkAll(paths))
+        results << (checked ? statChecked(checked.value()) : Error{checked.error()});
+    return results;
+}
+
+QList<Result<StampedBytes>> FileSystem::readStampedFiles(const QStringList& paths) const {
+    QList<Result<StampedBytes>> results;
+    results.reserve(paths.size());
+    for (const Result<QString>& checked : m_scope.checkAll(paths))
+        results << (checked ? readChecked(checked.value()) : Error{checked.error()});
+    return results;
+}
+
+Result<FileStamp> FileSystem::statChecked(const QString& path) const {
     struct stat status {};
     if (::stat(nativePath(path).constData(), &status) != 0)
         return failure("failed to get metadata at path: ", path, errno);
@@ -124,8 +143,10 @@ Result<StampedBytes> FileSystem::readStampedFile(const QString& pathArgument) co
     const Result<QString> checked = m_scope.check(pathArgument);
     if (!checked)
         return Error{checked.error()};
-    const QString& path = checked.value();
+    return readChecked(checked.value());
+}
 
+Result<StampedBytes> FileSystem::readChecked(const QString& path) const {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure("failed to open file at path: ", path, errno);
