@@ -116,8 +116,7 @@ QList<QStringList> splitForWorkers(const QStringList& paths, const QThreadPool& 
     return split;
 }
 
-template <typename T>
-QList<T> joined(const QList<QList<T>>& parts) {
+template <typename T> QList<T> joined(const QList<QList<T>>& parts) {
     QList<T> all;
     for (const QList<T>& part : parts)
         all += part;
@@ -131,10 +130,9 @@ QCoro::Task<QList<Result<FileStamp>>> HostBridge::statFiles(QStringList paths) {
     if (paths.isEmpty())
         co_return QList<Result<FileStamp>>{};
     auto runtime = m_runtime;
-    auto reply = QtConcurrent::mapped(&runtime->workers, splitForWorkers(paths, runtime->workers),
-                                      [runtime](const QStringList& run) {
-                                          return runtime->files.statFiles(run);
-                                      });
+    auto reply = QtConcurrent::mapped(
+        &runtime->workers, splitForWorkers(paths, runtime->workers),
+        [runtime](const QStringList& run) { return runtime->files.statFiles(run); });
     QFuture<void> finished(reply);
     co_await finished;
     co_return joined(reply.results());
@@ -146,10 +144,9 @@ QCoro::Task<QList<Result<StampedBytes>>> HostBridge::readTextFiles(QStringList p
     if (paths.isEmpty())
         co_return QList<Result<StampedBytes>>{};
     auto runtime = m_runtime;
-    auto reply = QtConcurrent::mapped(&runtime->workers, splitForWorkers(paths, runtime->workers),
-                                      [runtime](const QStringList& run) {
-                                          return runtime->files.readStampedFiles(run);
-                                      });
+    auto reply = QtConcurrent::mapped(
+        &runtime->workers, splitForWorkers(paths, runtime->workers),
+        [runtime](const QStringList& run) { return runtime->files.readStampedFiles(run); });
     QFuture<void> finished(reply);
     co_await finished;
     co_return joined(reply.results());

@@ -181,11 +181,11 @@ TEST(PathScopeBatch, CheckAllAnswersAsCheckDoesForEveryPath) {
     QFile::link(dir.path("."), vault + "/up");
     scope.forbid(GlobPattern::escape(vault) + "/forbidden/**");
     dir.write("vault/forbidden/x.md");
-    const QStringList paths{vault + "/sub/a.md",        vault + "/sub/escape.md",
-                            vault + "/up/secret.md",    vault + "/sub/missing.md",
-                            vault + "/forbidden/x.md",  vault + "/sub/../../secret.md",
-                            dir.path("secret.md"),      "file://" + vault + "/sub/a.md",
-                            vault + "//sub/./a.md",     "/"};
+    const QStringList paths{vault + "/sub/a.md",       vault + "/sub/escape.md",
+                            vault + "/up/secret.md",   vault + "/sub/missing.md",
+                            vault + "/forbidden/x.md", vault + "/sub/../../secret.md",
+                            dir.path("secret.md"),     "file://" + vault + "/sub/a.md",
+                            vault + "//sub/./a.md",    "/"};
     const QList<Result<QString>> batch = scope.checkAll(paths);
     ASSERT_EQ(batch.size(), paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
