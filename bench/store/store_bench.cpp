@@ -86,6 +86,23 @@ void BM_SaveAndRecomputeGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndRecomputeGraph)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The recompute alone, as a save starts it (the write itself excluded).
+void BM_GraphRecomputeAfterSave(benchmark::State& state) {
+    Vault& v = vault();
+    auto store = v.newStore();
+    auto opening = store->setVaultPath(v.root());
+    QCoro::waitFor(opening);
+    const QString saved = v.paths[v.paths.size() / 3];
+    int round = 0;
+    for (auto _ : state) {
+        const QString text = QStringLiteral("# Saved\n\n%1 [[Note 1]] [[Note 2]]").arg(++round);
+        auto recomputing = store->loadGraphData(store::SavedNote{saved, text});
+        QCoro::waitFor(recomputing);
+    }
+    state.counters["links"] = double(store->state().graphData.links.size());
+}
+BENCHMARK(BM_GraphRecomputeAfterSave)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv) {
