@@ -52,6 +52,14 @@ QString writeTarget(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+FileStamp stampOf(const struct stat& status) {
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+            quint64(status.st_ino), quint64(status.st_dev)};
+}
+
 unsigned readFileCreationMask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -95,19 +103,62 @@ Result<QList<DirectoryEntry>> FileSystem::listDirectory(const QString& pathArgum
 }
 
 Result<QByteArray> FileSystem::readFile(const QString& pathArgument) const {
+    Result<StampedBytes> read = readStampedFile(pathArgument);
+    if (!read)
+        return Error{read.error()};
+    return std::move(read.value().bytes);
+}
+
+Result<FileStamp> FileSystem::statFile(const QString& pathArgument) const {
     const Result<QString> checked = m_scope.check(pathArgument);
     if (!checked)
         return Error{checked.error()};
-    const QString& path = checked.value();
+    return statChecked(checked.value());
+}
 
+QList<Result<FileStamp>> FileSystem::statFiles(const QStringList& paths) const {
+    QList<Result<FileStamp>> results;
+    results.reserve(paths.size());
+    for (const Result<QString>& checked : m_scope.checkAll(paths))
+        results << (checked ? statChecked(checked.value()) : Error{checked.error()});
+    return results;
+}
+
+QList<Result<StampedBytes>> FileSystem::readStampedFiles(const QStringList& paths) const {
+    QList<Result<StampedBytes>> results;
+    results.reserve(paths.size());
+    for (const Result<QString>& checked : m_scope.checkAll(paths))
+        results << (checked ? readChecked(checked.value()) : Error{checked.error()});
+    return results;
+}
+
+Result<FileStamp> FileSystem::statChecked(const QString& path) const {
+    struct stat status {};
+    if (::stat(nativePath(path).constData(), &status) != 0)
+        return failure("failed to get metadata at path: ", path, errno);
+    return stampOf(status);
+}
+
+Result<StampedBytes> FileSystem::readStampedFile(const QString& pathArgument) const {
+    const Result<QString> checked = m_scope.check(pathArgument);
+    if (!checked)
+        return Error{checked.error()};
+    return readChecked(checked.value());
+}
+
+Result<StampedBytes> FileSystem::readChecked(const QString& path) const {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure("failed to open file at path: ", path, errno);
 
-    QByteArray bytes;
+    StampedBytes read;
+    QByteArray& bytes = read.bytes;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
+    if (::fstat(fd, &status) == 0) {
+        read.stamp = stampOf(status);
+        if (S_ISREG(status.st_mode) && status.st_size > 0)
+            bytes.reserve(qsizetype(status.st_size));
+    }
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -123,7 +174,7 @@ Result<QByteArray> FileSystem::readFile(const QString& pathArgument) const {
         bytes.append(buffer, count);
     }
     ::close(fd);
-    return bytes;
+    return read;
 }
 
 Status FileSystem::writeTextFile(const QString& pathArgument, const QByteArray& bytes,

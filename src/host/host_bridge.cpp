@@ -4,6 +4,7 @@
 #include "host/url_scope.h"
 
 #include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace zorel::host {
@@ -99,6 +100,56 @@ QCoro::Task<Status> HostBridge::openUrl(QString url) {
         co_return inScope;
     m_openUrl(QUrl(url));
     co_return Done{};
+}
+
+// A batch is split into one run of consecutive paths per worker thread (consecutive notes
+// mostly share their folder, whose scope resolution each run does once).
+namespace {
+QList<QStringList> splitForWorkers(const QStringList& paths, const QThreadPool& workers) {
+    const qsizetype runs = std::clamp<qsizetype>(workers.maxThreadCount(), 1, paths.size());
+    QList<QStringList> split;
+    for (qsizetype run = 0; run < runs; ++run) {
+        const qsizetype begin = paths.size() * run / runs;
+        const qsizetype end = paths.size() * (run + 1) / runs;
+        split << paths.mid(begin, end - begin);
+    }
+    return split;
+}
+
+template <typename T> QList<T> joined(const QList<QList<T>>& parts) {
+    QList<T> all;
+    for (const QList<T>& part : parts)
+        all += part;
+    return all;
+}
+} // namespace
+
+QCoro::Task<QList<Result<FileStamp>>> HostBridge::statFiles(QStringList paths) {
+    if (Status allowed = permit(commands::statFiles); !allowed)
+        co_return QList<Result<FileStamp>>(paths.size(), Error{allowed.error()});
+    if (paths.isEmpty())
+        co_return QList<Result<FileStamp>>{};
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::mapped(
+        &runtime->workers, splitForWorkers(paths, runtime->workers),
+        [runtime](const QStringList& run) { return runtime->files.statFiles(run); });
+    QFuture<void> finished(reply);
+    co_await finished;
+    co_return joined(reply.results());
+}
+
+QCoro::Task<QList<Result<StampedBytes>>> HostBridge::readTextFiles(QStringList paths) {
+    if (Status allowed = permit(commands::readTextFiles); !allowed)
+        co_return QList<Result<StampedBytes>>(paths.size(), Error{allowed.error()});
+    if (paths.isEmpty())
+        co_return QList<Result<StampedBytes>>{};
+    auto runtime = m_runtime;
+    auto reply = QtConcurrent::mapped(
+        &runtime->workers, splitForWorkers(paths, runtime->workers),
+        [runtime](const QStringList& run) { return runtime->files.readStampedFiles(run); });
+    QFuture<void> finished(reply);
+    co_await finished;
+    co_return joined(reply.results());
 }
 
 } // namespace zorel::host

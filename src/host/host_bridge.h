@@ -29,6 +29,8 @@ public:
     QCoro::Task<Result<QString>> joinPath(QStringList paths) override;
     QCoro::Task<Result<QStringList>> showOpenDialog(DialogOptions options) override;
     QCoro::Task<Status> openUrl(QString url) override;
+    QCoro::Task<QList<Result<FileStamp>>> statFiles(QStringList paths) override;
+    QCoro::Task<QList<Result<StampedBytes>>> readTextFiles(QStringList paths) override;
 
 private:
     Status permit(const char* command) const;

@@ -39,6 +39,24 @@ struct WriteOptions {
     bool createNew = false; // fail when the file exists already
 };
 
+// What identifies one version of a file's content: any change of the content changes the
+// change time, and a replacement changes the inode. Times are in nanoseconds.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A file's bytes with the stamp taken on the open file just before they were read.
+struct StampedBytes {
+    QByteArray bytes;
+    FileStamp stamp;
+};
+
 // The host operations that the interface may call. Every call is checked against the
 // calling window's permissions (and, for file operations, the path scope) and answers
 // asynchronously with a value or an error text.
@@ -56,6 +74,11 @@ public:
     // The picked paths; an empty list when the user cancelled.
     virtual QCoro::Task<Result<QStringList>> showOpenDialog(DialogOptions options) = 0;
     virtual QCoro::Task<Status> openUrl(QString url) = 0;
+
+    // Batched forms for the link graph, which looks at every note of the vault after each
+    // save: one answer per path, in order, each checked like the single operations.
+    virtual QCoro::Task<QList<Result<FileStamp>>> statFiles(QStringList paths) = 0;
+    virtual QCoro::Task<QList<Result<StampedBytes>>> readTextFiles(QStringList paths) = 0;
 };
 
 } // namespace zorel::host

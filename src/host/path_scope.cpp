@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 namespace zorel::host {
 
@@ -99,7 +102,10 @@ bool PathScope::matchesAny(const QList<GlobPattern>& patterns, QMutex& lock,
 }
 
 bool PathScope::isAllowed(const QString& path) const {
-    const QString resolved = resolveForMatching(path);
+    return isAllowedResolved(resolveForMatching(path));
+}
+
+bool PathScope::isAllowedResolved(const QString& resolved) const {
     if (resolved.isEmpty())
         return false;
     if (matchesAny(m_forbidden, m_forbiddenLock, resolved))
@@ -114,6 +120,43 @@ Result<QString> PathScope::check(const QString& pathArgument) const {
     if (!isAllowed(path.value()))
         return Error{QStringLiteral("forbidden path: ") + path.value()};
     return path;
+}
+
+QList<Result<QString>> PathScope::checkAll(const QStringList& pathArguments) const {
+    QHash<QString, QString> canonicalFolders;
+    QList<Result<QString>> results;
+    results.reserve(pathArguments.size());
+    for (const QString& argument : pathArguments) {
+        const Result<QString> parsed = parsePathArgument(argument);
+        if (!parsed) {
+            results << Error{parsed.error()};
+            continue;
+        }
+        // An existing entry that is no link resolves to its folder's canonical form and its
+        // own name; anything else takes the full check.
+        const QString text = parsed.value();
+        const qsizetype slash = text.lastIndexOf(u'/');
+        const QString name = text.mid(slash + 1);
+        struct stat status {};
+        if (slash <= 0 || name.isEmpty() || name == u"." ||
+            ::lstat(text.toUtf8().constData(), &status) != 0 || S_ISLNK(status.st_mode)) {
+            results << check(argument);
+            continue;
+        }
+        const QString folder = text.left(slash);
+        auto canonical = canonicalFolders.find(folder);
+        if (canonical == canonicalFolders.end())
+            canonical = canonicalFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
+        if (canonical->isEmpty()) {
+            results << check(argument);
+            continue;
+        }
+        if (isAllowedResolved(rebuildPath(*canonical + u'/' + name)))
+            results << Result<QString>(text);
+        else
+            results << Error{QStringLiteral("forbidden path: ") + text};
+    }
+    return results;
 }
 
 void PathScope::setAllowedListener(std::function<void(const QString&)> listener) {

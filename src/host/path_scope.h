@@ -33,6 +33,8 @@ public:
     // The full check of a file operation's path argument: the path it names, or the
     // refusal text.
     Result<QString> check(const QString& pathArgument) const;
+    // check() of many path arguments; each folder's canonical form is resolved only once.
+    QList<Result<QString>> checkAll(const QStringList& pathArguments) const;
 
     // Called after each grant with the granted path.
     void setAllowedListener(std::function<void(const QString&)> listener);
@@ -41,6 +43,7 @@ public:
 
 private:
     void addAllowed(const QStringList& patterns);
+    bool isAllowedResolved(const QString& resolved) const;
     bool matchesAny(const QList<GlobPattern>& patterns, QMutex& lock, const QString& path) const;
 
     Qt::CaseSensitivity m_caseSensitivity;

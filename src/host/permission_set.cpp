@@ -3,10 +3,11 @@
 namespace zorel::host {
 
 QStringList commands::all() {
-    return {QString::fromLatin1(listDirectory),  QString::fromLatin1(readTextFile),
-            QString::fromLatin1(writeTextFile),  QString::fromLatin1(readFileBytes),
+    return {QString::fromLatin1(listDirectory),   QString::fromLatin1(readTextFile),
+            QString::fromLatin1(writeTextFile),   QString::fromLatin1(readFileBytes),
             QString::fromLatin1(createDirectory), QString::fromLatin1(joinPath),
-            QString::fromLatin1(showOpenDialog), QString::fromLatin1(openUrl)};
+            QString::fromLatin1(showOpenDialog),  QString::fromLatin1(openUrl),
+            QString::fromLatin1(statFiles),       QString::fromLatin1(readTextFiles)};
 }
 
 PermissionSet::PermissionSet(QSet<QString> commands, QHash<QString, QSet<QString>> grants)

@@ -37,6 +37,8 @@ inline constexpr auto createDirectory = "createDirectory";
 inline constexpr auto joinPath = "joinPath";
 inline constexpr auto showOpenDialog = "showOpenDialog";
 inline constexpr auto openUrl = "openUrl";
+inline constexpr auto statFiles = "statFiles";
+inline constexpr auto readTextFiles = "readTextFiles";
 QStringList all();
 } // namespace commands
 

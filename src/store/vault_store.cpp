@@ -250,31 +250,92 @@ void VaultStore::toggleFavorite(const QString& path) {
     loadFiles(); // not awaited: the stars change when the scan completes
 }
 
+// The link targets of notes taken from their files: from the cache where the file is
+// still the version the cache saw, else from one batched read.
+struct VaultStore::DiskLinks {
+    QHash<QString, QStringList> targets; // notes whose file was read or validated
+};
+
+QCoro::Task<VaultStore::DiskLinks> VaultStore::readDiskLinks(QStringList paths) {
+    DiskLinks disk;
+    const qint64 readStart = LinkTargetCache::nowNs();
+
+    QStringList known;
+    for (const QString& path : paths) {
+        if (m_linkCache.contains(path))
+            known << path;
+    }
+    if (!known.isEmpty()) {
+        auto stamping = m_host.statFiles(known);
+        const QList<Result<host::FileStamp>> stamps = co_await stamping;
+        for (qsizetype i = 0; i < known.size() && i < stamps.size(); ++i) {
+            if (!stamps[i])
+                continue;
+            if (std::optional<QStringList> cached = m_linkCache.lookup(known[i], stamps[i].value()))
+                disk.targets.insert(known[i], *cached);
+        }
+    }
+
+    QStringList unread;
+    for (const QString& path : paths) {
+        if (!disk.targets.contains(path))
+            unread << path;
+    }
+    if (unread.isEmpty())
+        co_return disk;
+    auto reading = m_host.readTextFiles(unread);
+    const QList<Result<host::StampedBytes>> read = co_await reading;
+    for (qsizetype i = 0; i < unread.size() && i < read.size(); ++i) {
+        if (!read[i])
+            continue; // unreadable: no links this time, and nothing to log
+        const QStringList targets = extractWikiLinkTargets(decodeNoteText(read[i].value().bytes));
+        m_linkCache.store(unread[i], read[i].value().stamp, targets, readStart);
+        disk.targets.insert(unread[i], targets);
+    }
+    co_return disk;
+}
+
 QCoro::Task<void> VaultStore::loadGraphData(std::optional<SavedNote> justSaved) {
     RunningOperation running(m_running);
     const QList<FileEntry> notes = state().allFiles;
     if (notes.isEmpty())
         co_return;
     const quint64 ticket = ++m_graphsStarted;
+    const auto isJustSaved = [&](const QString& path) {
+        return justSaved && justSaved->path == path;
+    };
     try {
+        // Every note that needs its file is read up front in one batch, so a recompute
+        // costs two host calls however large the vault is.
+        QStringList needFile;
+        for (const FileEntry& note : notes) {
+            if (!isJustSaved(note.path) && state().tabContents.value(note.path).isEmpty())
+                needFile << note.path;
+        }
+        const QSet<QString> askedDisk(needFile.cbegin(), needFile.cend());
+        auto readingDisk = readDiskLinks(needFile);
+        const DiskLinks disk = co_await readingDisk;
+
         LinkGraphBuilder graph(notes);
         for (const FileEntry& note : notes) {
-            std::optional<QString> text;
-            if (justSaved && justSaved->path == note.path) {
-                text = justSaved->text;
-            } else {
-                // Read now, not before the loop: an edit that lands while an earlier note
-                // is being read counts.
-                const QString cached = state().tabContents.value(note.path);
-                if (!cached.isEmpty()) {
-                    text = cached;
-                } else {
-                    auto reading = readNote(note.path);
-                    text = co_await reading;
-                }
+            if (isJustSaved(note.path)) {
+                graph.addLinks(note.path, extractWikiLinkTargets(justSaved->text));
+                continue;
             }
-            if (text) // an unreadable note keeps its node and contributes no links
-                graph.addLinks(note.path, extractWikiLinkTargets(*text));
+            // The tab text as it is now, after the reads: an edit that landed meanwhile counts.
+            const QString tabText = state().tabContents.value(note.path);
+            if (!tabText.isEmpty()) {
+                graph.addLinks(note.path, extractWikiLinkTargets(tabText));
+            } else if (const auto found = disk.targets.constFind(note.path);
+                       found != disk.targets.cend()) {
+                graph.addLinks(note.path, *found);
+            } else if (!askedDisk.contains(note.path)) {
+                // Its tab text was emptied while the files were read.
+                auto reading = readNote(note.path);
+                if (const std::optional<QString> text = co_await reading)
+                    graph.addLinks(note.path, extractWikiLinkTargets(*text));
+            }
+            // Otherwise the note could not be read: it keeps its node, without links.
         }
         if (ticket < m_graphStored)
             co_return; // a recompute started later has stored its graph already

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/favorites_storage.h"
+#include "store/link_target_cache.h"
 #include "store/state_container.h"
 #include "store/vault_state.h"
 
@@ -71,11 +72,14 @@ private:
     };
 
     QCoro::Task<std::optional<QString>> readNote(QString path);
+    struct DiskLinks;
+    QCoro::Task<DiskLinks> readDiskLinks(QStringList paths);
     void writeFavorites(const QStringList& favorites);
 
     host::HostServices& m_host;
     std::unique_ptr<FavoritesStorage> m_favoritesStorage;
     StateContainer m_container;
+    LinkTargetCache m_linkCache;
     int m_running = 0;
 
     // A scan or graph recompute stores its result only if no later-started one of its

@@ -105,3 +105,41 @@ TEST_F(HostBridgeTest, JoinPathAnswersWithoutTouchingTheDisk) {
     HostBridge host = bridgeFor("main");
     EXPECT_EQ(QCoro::waitFor(host.joinPath({"/nowhere", "a/../b.md"})).value(), "/nowhere/b.md");
 }
+
+TEST_F(HostBridgeTest, BatchedCallsCheckEveryPathAndAnswerInOrder) {
+    HostBridge host = bridgeFor("main");
+    const QString vault = dir.mkdir("vault");
+    runtime->scope.allowFolder(vault, true);
+    dir.write("vault/a.md", "alpha");
+    dir.write("outside.md", "secret");
+    const QStringList paths{vault + "/a.md", dir.path("outside.md"), vault + "/missing.md"};
+
+    const auto stamps = QCoro::waitFor(host.statFiles(paths));
+    ASSERT_EQ(stamps.size(), 3);
+    EXPECT_EQ(stamps[0].value().size, 5);
+    EXPECT_EQ(stamps[1].error(), "forbidden path: " + dir.path("outside.md"));
+    EXPECT_TRUE(stamps[2].error().startsWith("failed to get metadata at path: " + vault +
+                                             "/missing.md with error: "));
+
+    const auto reads = QCoro::waitFor(host.readTextFiles(paths));
+    ASSERT_EQ(reads.size(), 3);
+    EXPECT_EQ(reads[0].value().bytes, "alpha");
+    EXPECT_EQ(reads[0].value().stamp, stamps[0].value());
+    EXPECT_EQ(reads[1].error(), "forbidden path: " + dir.path("outside.md"));
+    EXPECT_TRUE(reads[2].error().startsWith("failed to open file at path: "));
+
+    HostBridge intruder = bridgeFor("intruder");
+    EXPECT_EQ(QCoro::waitFor(intruder.statFiles({vault + "/a.md"}))[0].error(),
+              "Command statFiles not allowed by ACL");
+    EXPECT_EQ(QCoro::waitFor(intruder.readTextFiles({vault + "/a.md"}))[0].error(),
+              "Command readTextFiles not allowed by ACL");
+}
+
+TEST_F(HostBridgeTest, AWriteChangesTheStamp) {
+    HostBridge host = bridgeFor("main");
+    runtime->scope.allowFolder(dir.path(), true);
+    const QString note = dir.write("n.md", "same");
+    const FileStamp before = QCoro::waitFor(host.statFiles({note}))[0].value();
+    ASSERT_TRUE(QCoro::waitFor(host.writeTextFile(note, "same", {})).ok());
+    EXPECT_NE(QCoro::waitFor(host.statFiles({note}))[0].value(), before);
+}

@@ -144,6 +144,25 @@ public:
         co_return co_await call;
     }
 
+    QCoro::Task<QList<host::Result<host::FileStamp>>> statFiles(QStringList paths) override {
+        auto call = m_inner.statFiles(paths);
+        co_return co_await call;
+    }
+    QCoro::Task<QList<host::Result<host::StampedBytes>>> readTextFiles(QStringList paths) override {
+        reads += int(paths.size());
+        for (const QString& path : paths) {
+            if (Gate* gate = heldReads.value(path))
+                co_await gate->wait();
+        }
+        auto call = m_inner.readTextFiles(paths);
+        QList<host::Result<host::StampedBytes>> results = co_await call;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (failingReads.contains(paths[i]))
+                results[i] = host::Error{"injected read failure: " + paths[i]};
+        }
+        co_return results;
+    }
+
 private:
     host::HostServices& m_inner;
 };
