@@ -2,6 +2,7 @@
 
 #include "host/app_identity.h"
 #include "layout_command.h"
+#include "note_command.h"
 
 #include <QTextStream>
 
@@ -21,6 +22,7 @@ struct Command {
 const QList<Command>& commandTable() {
     static const QList<Command> table{
         {"layout", "Lay out graph JSON from stdin; prints node positions", runLayoutCommand},
+        {"note", "Read a note from stdin; fmt, doc or html prints it back", runNoteCommand},
     };
     return table;
 }
