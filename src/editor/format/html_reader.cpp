@@ -1,0 +1,535 @@
+#include "editor/format/html_reader.h"
+
+#include "editor/format/link_destination.h"
+#include "editor/format/style_declarations.h"
+
+#include <gumbo.h>
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace zorel::editor::format {
+
+namespace {
+
+// Deeper element nesting is read as text only, so that hostile input cannot exhaust the
+// stack; no real note nests this deep.
+constexpr int maxElementDepth = 200;
+
+bool isHtmlSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+QString attribute(const GumboElement& element, const char* name) {
+    const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
+    return found ? QString::fromUtf8(found->value) : QString();
+}
+
+bool hasAttribute(const GumboElement& element, const char* name) {
+    return gumbo_get_attribute(&element.attributes, name) != nullptr;
+}
+
+bool isIgnored(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_TEMPLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements whose content stands as blocks of its own. Table cells are not among them:
+// a table's text runs together into one paragraph.
+bool isBlockLevel(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class DocumentBuilder {
+public:
+    DocumentBuilder() { m_containers.push_back({NodeType::Doc, {}, {}, 0}); }
+
+    void readChildren(const GumboElement& element, const MarkSet& marks, const QString& spanStyle,
+                      int depth) {
+        const GumboNode* previous = nullptr;
+        for (unsigned i = 0; i < element.children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+            readNode(*child, previous, marks, spanStyle, depth);
+            previous = child;
+        }
+    }
+
+    Node finish() {
+        flushInline();
+        while (m_containers.size() > 1)
+            closeContainer();
+        std::vector<Node>& blocks = m_containers.front().blocks;
+        if (blocks.empty())
+            blocks.push_back(Node::create(NodeType::Paragraph));
+        return Node::create(NodeType::Doc, {}, Fragment(std::move(blocks)));
+    }
+
+private:
+    struct Container {
+        NodeType type;
+        Attrs attrs;
+        std::vector<Node> blocks;
+        int paragraphsBefore; // "p" elements seen when the container opened
+    };
+    struct InlineItem {
+        QString text; // empty for a hard break
+        MarkSet marks;
+    };
+    struct Textblock {
+        NodeType type = NodeType::Paragraph;
+        Attrs attrs;
+        bool explicitElement = false; // a "p" or heading element, kept even when empty
+        bool split = false;           // cut by a block inside it; an emptied part vanishes
+    };
+
+    void readNode(const GumboNode& node, const GumboNode* previous, const MarkSet& marks,
+                  const QString& spanStyle, int depth) {
+        switch (node.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE: {
+            QString text = QString::fromUtf8(node.v.text.text);
+            // The line feed after a line break or a block is layout, not a space.
+            if (previous && previous->type == GUMBO_NODE_ELEMENT &&
+                (previous->v.element.tag == GUMBO_TAG_BR ||
+                 isBlockElement(previous->v.element.tag)) &&
+                text.startsWith(u'\n'))
+                text.remove(0, 1);
+            addText(text, marks);
+            break;
+        }
+        case GUMBO_NODE_ELEMENT:
+            readElement(node.v.element, marks, spanStyle, depth + 1);
+            break;
+        default: // comments, the document node, templates
+            break;
+        }
+    }
+
+    static bool isBlockElement(GumboTag tag) {
+        switch (tag) {
+        case GUMBO_TAG_P:
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6:
+        case GUMBO_TAG_BLOCKQUOTE:
+        case GUMBO_TAG_UL:
+        case GUMBO_TAG_OL:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_HR:
+        case GUMBO_TAG_IMG:
+            return true;
+        default:
+            return isBlockLevel(tag);
+        }
+    }
+
+    void readElement(const GumboElement& element, const MarkSet& marks, const QString& spanStyle,
+                     int depth) {
+        const GumboTag tag = element.tag;
+        if (isIgnored(tag))
+            return;
+        if (depth > maxElementDepth) {
+            addText(plainText(element), marks);
+            return;
+        }
+        switch (tag) {
+        case GUMBO_TAG_BR:
+            addHardBreak(marks);
+            return;
+        case GUMBO_TAG_HR:
+            addBlock(Node::create(NodeType::HorizontalRule));
+            return;
+        case GUMBO_TAG_IMG:
+            if (hasAttribute(element, "src"))
+                addBlock(image(element));
+            return;
+        case GUMBO_TAG_PRE:
+            addBlock(codeBlock(element));
+            return;
+        case GUMBO_TAG_P:
+            ++m_paragraphElements;
+            readTextblock(element, {NodeType::Paragraph, {}, true, false}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6: {
+            const int level = 1 + int(tag) - int(GUMBO_TAG_H1);
+            readTextblock(element, {NodeType::Heading, {{"level", level}}, true, false}, marks,
+                          spanStyle, depth);
+            return;
+        }
+        case GUMBO_TAG_BLOCKQUOTE:
+            readContainer(element, NodeType::Blockquote, {}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_UL:
+            readContainer(element, NodeType::BulletList, {}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_OL:
+            readContainer(element, NodeType::OrderedList, orderedListAttrs(element), marks,
+                          spanStyle, depth);
+            return;
+        case GUMBO_TAG_LI:
+            if (isListType(m_containers.back().type)) {
+                readContainer(element, NodeType::ListItem, {}, marks, spanStyle, depth);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+
+        QString innerSpanStyle = spanStyle;
+        const MarkSet inner = elementMarks(element, marks, innerSpanStyle);
+        if (isBlockLevel(tag)) {
+            flushInline();
+            const Textblock outer = m_textblock;
+            m_textblock = {};
+            readChildren(element, inner, innerSpanStyle, depth);
+            flushInline();
+            m_textblock = outer;
+        } else {
+            readChildren(element, inner, innerSpanStyle, depth);
+        }
+    }
+
+    MarkSet elementMarks(const GumboElement& element, const MarkSet& marks,
+                         QString& spanStyle) const {
+        MarkSet result = marks;
+        const bool styled = hasAttribute(element, "style");
+        const StyleDeclarations own = StyleDeclarations::parse(attribute(element, "style"));
+        auto add = [&](MarkType type, const Attrs& attrs = {}) {
+            result = addMarkToSet(result, Mark::create(type, attrs));
+        };
+        switch (element.tag) {
+        case GUMBO_TAG_STRONG:
+            add(MarkType::Bold);
+            break;
+        case GUMBO_TAG_B:
+            if (own.fontWeight != u"normal")
+                add(MarkType::Bold);
+            break;
+        case GUMBO_TAG_EM:
+            add(MarkType::Italic);
+            break;
+        case GUMBO_TAG_I:
+            if (own.fontStyle != u"normal")
+                add(MarkType::Italic);
+            break;
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_DEL:
+        case GUMBO_TAG_STRIKE:
+            add(MarkType::Strike);
+            break;
+        case GUMBO_TAG_U:
+            add(MarkType::Underline);
+            break;
+        case GUMBO_TAG_CODE:
+            add(MarkType::Code);
+            break;
+        case GUMBO_TAG_A: {
+            const QString href = attribute(element, "href");
+            if (hasAttribute(element, "href") && isReadableLinkAddress(href)) {
+                Attrs attrs{{"href", href}};
+                for (const char* name : {"target", "rel", "class", "title"})
+                    if (hasAttribute(element, name))
+                        attrs.insert(QLatin1String(name), attribute(element, name));
+                add(MarkType::Link, attrs);
+            }
+            break;
+        }
+        case GUMBO_TAG_SPAN:
+            if (styled) {
+                spanStyle = spanStyle.isEmpty() ? attribute(element, "style")
+                                                : spanStyle + u';' + attribute(element, "style");
+                const StyleDeclarations combined = StyleDeclarations::parse(spanStyle);
+                Attrs attrs;
+                if (combined.color)
+                    attrs.insert("color", *combined.color);
+                if (combined.fontSize)
+                    attrs.insert("fontSize", *combined.fontSize);
+                add(MarkType::TextStyle, attrs);
+            }
+            break;
+        default:
+            break;
+        }
+        return styled ? applyStyleMarks(result, own) : result;
+    }
+
+    void readTextblock(const GumboElement& element, const Textblock& kind, const MarkSet& marks,
+                       const QString& spanStyle, int depth) {
+        flushInline();
+        const Textblock outer = m_textblock;
+        m_textblock = kind;
+        QString innerSpanStyle = spanStyle;
+        readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
+        flushInline();
+        m_textblock = outer;
+    }
+
+    void readContainer(const GumboElement& element, NodeType type, const Attrs& attrs,
+                       const MarkSet& marks, const QString& spanStyle, int depth) {
+        flushInline();
+        const Textblock outer = m_textblock;
+        m_textblock = {};
+        Attrs containerAttrs = attrs;
+        if (isListType(type) && attribute(element, "data-tight") == u"true")
+            containerAttrs.insert("tight", true);
+        m_containers.push_back({type, containerAttrs, {}, m_paragraphElements});
+        QString innerSpanStyle = spanStyle;
+        readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
+        flushInline();
+        closeContainer();
+        m_textblock = outer;
+    }
+
+    static Attrs orderedListAttrs(const GumboElement& element) {
+        Attrs attrs;
+        bool isNumber = false;
+        const int start = attribute(element, "start").trimmed().toInt(&isNumber);
+        attrs.insert("start", isNumber ? start : 1);
+        if (hasAttribute(element, "type"))
+            attrs.insert("type", attribute(element, "type"));
+        return attrs;
+    }
+
+    static Node image(const GumboElement& element) {
+        Attrs attrs;
+        for (const char* name : {"src", "alt", "title", "width", "height"})
+            if (hasAttribute(element, name))
+                attrs.insert(QLatin1String(name), attribute(element, name));
+        return Node::create(NodeType::Image, attrs);
+    }
+
+    static Node codeBlock(const GumboElement& element) {
+        Attrs attrs;
+        for (unsigned i = 0; i < element.children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+            if (child->type != GUMBO_NODE_ELEMENT)
+                continue;
+            const QStringList classes =
+                attribute(child->v.element, "class")
+                    .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString& name : classes) {
+                if (name.startsWith(u"language-")) {
+                    attrs.insert("language", name.mid(9));
+                    break;
+                }
+            }
+            break;
+        }
+        const QString text = plainText(element);
+        return Node::create(NodeType::CodeBlock, attrs,
+                            text.isEmpty() ? Fragment() : Fragment::from(Node::text(text)));
+    }
+
+    // The text of an element with line breaks as line feeds, walked without recursion.
+    static QString plainText(const GumboElement& root) {
+        QString text;
+        std::vector<std::pair<const GumboElement*, unsigned>> stack{{&root, 0}};
+        while (!stack.empty()) {
+            auto& [element, index] = stack.back();
+            if (index >= element->children.length) {
+                stack.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(element->children.data[index++]);
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                child->type == GUMBO_NODE_CDATA) {
+                text += QString::fromUtf8(child->v.text.text);
+            } else if (child->type == GUMBO_NODE_ELEMENT && !isIgnored(child->v.element.tag)) {
+                if (child->v.element.tag == GUMBO_TAG_BR)
+                    text += u'\n';
+                else
+                    stack.push_back({&child->v.element, 0});
+            }
+        }
+        return text;
+    }
+
+    void addText(const QString& text, const MarkSet& marks) {
+        if (!text.isEmpty())
+            m_inline.push_back({text, marks});
+    }
+
+    void addHardBreak(const MarkSet& marks) { m_inline.push_back({QString(), marks}); }
+
+    // Ends the inline content gathered so far as a text block, collapsing white space.
+    void flushInline() {
+        std::vector<Node> nodes;
+        bool pendingSpace = false;
+        bool atStart = true;
+        MarkSet spaceMarks;
+        for (const InlineItem& item : m_inline) {
+            if (item.text.isEmpty()) {
+                if (pendingSpace && !atStart)
+                    nodes.push_back(Node::text(QStringLiteral(" "), spaceMarks));
+                pendingSpace = false;
+                nodes.push_back(Node::create(NodeType::HardBreak));
+                atStart = false;
+                continue;
+            }
+            QString run;
+            run.reserve(item.text.size());
+            for (QChar c : item.text) {
+                if (isHtmlSpace(c)) {
+                    if (!pendingSpace)
+                        spaceMarks = item.marks;
+                    pendingSpace = true;
+                    continue;
+                }
+                if (pendingSpace && !atStart) {
+                    if (spaceMarks == item.marks) {
+                        run += u' ';
+                    } else {
+                        if (!run.isEmpty())
+                            nodes.push_back(Node::text(run, item.marks));
+                        run.clear();
+                        nodes.push_back(Node::text(QStringLiteral(" "), spaceMarks));
+                    }
+                }
+                pendingSpace = false;
+                atStart = false;
+                run += c;
+            }
+            if (!run.isEmpty())
+                nodes.push_back(Node::text(run, item.marks));
+        }
+        m_inline.clear();
+        if (nodes.empty() && !(m_textblock.explicitElement && !m_textblock.split))
+            return;
+        appendBlock(Node::create(m_textblock.type, m_textblock.attrs, Fragment(std::move(nodes))));
+    }
+
+    // A block met inside inline content splits the text block around it.
+    void addBlock(const Node& block) {
+        const bool insideTextblock = m_textblock.explicitElement;
+        if (insideTextblock)
+            m_textblock.split = true;
+        flushInline();
+        appendBlock(block);
+    }
+
+    void appendBlock(const Node& block) {
+        Container& container = m_containers.back();
+        if (isListType(container.type) && block.type() != NodeType::ListItem) {
+            // Content loose in a list becomes an item of its own.
+            m_containers.push_back({NodeType::ListItem, {}, {block}, m_paragraphElements});
+            closeContainer();
+            return;
+        }
+        container.blocks.push_back(block);
+    }
+
+    void closeContainer() {
+        Container container = std::move(m_containers.back());
+        m_containers.pop_back();
+        std::vector<Node>& blocks = container.blocks;
+        switch (container.type) {
+        case NodeType::ListItem:
+            if (blocks.empty() || blocks.front().type() != NodeType::Paragraph)
+                blocks.insert(blocks.begin(), Node::create(NodeType::Paragraph));
+            break;
+        case NodeType::BulletList:
+        case NodeType::OrderedList:
+            if (blocks.empty())
+                return;
+            if (!container.attrs.contains("tight"))
+                container.attrs.insert("tight", m_paragraphElements == container.paragraphsBefore);
+            break;
+        default:
+            if (blocks.empty())
+                blocks.push_back(Node::create(NodeType::Paragraph));
+            break;
+        }
+        appendBlock(Node::create(container.type, container.attrs, Fragment(std::move(blocks))));
+    }
+
+    std::vector<Container> m_containers;
+    std::vector<InlineItem> m_inline;
+    Textblock m_textblock;
+    int m_paragraphElements = 0;
+};
+
+const GumboNode* findBody(const GumboNode* root) {
+    if (!root || root->type != GUMBO_NODE_ELEMENT)
+        return nullptr;
+    const GumboVector& children = root->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children.data[i]);
+        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Node documentFromHtml(const QByteArray& utf8Html) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, utf8Html.constData(), size_t(utf8Html.size()));
+    DocumentBuilder builder;
+    if (const GumboNode* body = findBody(output->root))
+        builder.readChildren(body->v.element, {}, QString(), 0);
+    gumbo_destroy_output(&options, output);
+    return builder.finish();
+}
+
+Node documentFromHtml(const QString& html) {
+    return documentFromHtml(html.toUtf8());
+}
+
+} // namespace zorel::editor::format

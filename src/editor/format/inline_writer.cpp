@@ -1,0 +1,426 @@
+#include "editor/format/inline_writer.h"
+
+#include "editor/format/html_writer.h"
+#include "editor/format/markdown_escape.h"
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
+
+namespace zorel::editor::format {
+
+namespace {
+
+bool isEmphasis(MarkType type) {
+    return type == MarkType::Bold || type == MarkType::Italic || type == MarkType::Strike;
+}
+
+// Marks that stay open across runs when only marks of these types stand before them.
+bool isReorderable(MarkType type) {
+    return type == MarkType::Bold || type == MarkType::Italic || type == MarkType::Link;
+}
+
+bool isMarkdownSpace(QChar c) {
+    return c.isSpace();
+}
+
+bool isMarkdownPunctuation(QChar c) {
+    if (c.unicode() < 0x80)
+        return c.isPrint() && !c.isLetterOrNumber() && c != u' ';
+    return c.isPunct();
+}
+
+QString delimiterOf(MarkType type) {
+    switch (type) {
+    case MarkType::Bold:
+        return QStringLiteral("**");
+    case MarkType::Italic:
+        return QStringLiteral("*");
+    default:
+        return QStringLiteral("~~");
+    }
+}
+
+QString escapeDestination(const QString& address) {
+    QString escaped;
+    for (QChar c : address) {
+        if (c == u'(' || c == u')' || c == u'"')
+            escaped += u'\\';
+        escaped += c;
+    }
+    // A destination with white space or angle brackets only reads back between "<" and ">".
+    static const QRegularExpression needsBrackets(QStringLiteral("[\\s<>]"));
+    if (address.contains(needsBrackets)) {
+        QString bracketed = escaped;
+        bracketed.replace(u'<', QStringLiteral("\\<")).replace(u'>', QStringLiteral("\\>"));
+        return u'<' + bracketed + u'>';
+    }
+    return escaped;
+}
+
+QString quotedTitle(const QString& title) {
+    QString escaped = title;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return QStringLiteral(" \"") + escaped + u'"';
+}
+
+QString codeSpan(const QString& text) {
+    int longest = 0;
+    for (int i = 0, run = 0; i < text.size(); ++i) {
+        run = text[i] == u'`' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    if (longest == 0) {
+        // A span that begins and ends with a space loses one on each side when read.
+        const bool padded = text.size() > 1 && text.front() == u' ' && text.back() == u' ' &&
+                            !text.trimmed().isEmpty();
+        return padded ? QStringLiteral("` ") + text + QStringLiteral(" `") : u'`' + text + u'`';
+    }
+    const QString fence(longest + 1, u'`');
+    return fence + u' ' + text + u' ' + fence;
+}
+
+class InlineWriter {
+public:
+    explicit InlineWriter(bool lineStartEscapes) : m_lineStartEscapes(lineStartEscapes) {}
+
+    QString write(const Fragment& content) {
+        std::vector<const Node*> items;
+        for (const Node& child : content.children())
+            items.push_back(&child);
+        // Hard breaks with nothing after them write nothing.
+        while (!items.empty() && items.back()->type() == NodeType::HardBreak)
+            items.pop_back();
+
+        m_atLineStart = m_lineStartEscapes;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Node* next = i + 1 < items.size() ? items[i + 1] : nullptr;
+            const Node* previous = i > 0 ? items[i - 1] : nullptr;
+            if (items[i]->type() == NodeType::HardBreak)
+                writeHardBreak(next);
+            else if (items[i]->isText())
+                writeRun(*items[i], previous, next);
+        }
+        closeTo(0);
+        adjustDelimiters();
+        return m_out;
+    }
+
+private:
+    struct OpenMark {
+        Mark mark;
+        int token; // the opening delimiter's token, for emphasis marks
+    };
+    struct Token {
+        qsizetype pos;
+        qsizetype len;
+    };
+    struct Pair {
+        int open;
+        int close;
+    };
+
+    void writeRun(const Node& run, const Node* previous, const Node* next) {
+        MarkSet marks = run.marks();
+        if (findMarkType(marks, MarkType::Code)) {
+            closeTo(0);
+            emitToken(codeSpan(run.textValue()));
+            return;
+        }
+        const Mark* link = findMarkType(marks, MarkType::Link);
+        const bool shortLink = link && isShortLink(run, *link, previous, next);
+        if (shortLink)
+            marks = removeMarkTypeFromSet(marks, MarkType::Link);
+        marks = reorderedLikeOpen(marks);
+
+        qsizetype common = 0;
+        while (common < m_open.size() && common < marks.size() &&
+               m_open[common].mark == marks[common])
+            ++common;
+        closeTo(common);
+
+        QString text = run.textValue();
+        QString leading;
+        bool opensEmphasis = false;
+        for (qsizetype i = common; i < marks.size(); ++i)
+            opensEmphasis = opensEmphasis || isEmphasis(marks[i].type);
+        if (opensEmphasis) {
+            qsizetype n = 0;
+            while (n < text.size() && isMarkdownSpace(text[n]))
+                ++n;
+            leading = text.left(n);
+            text = text.mid(n);
+        }
+        for (qsizetype i = common; i < marks.size(); ++i) {
+            if (isEmphasis(marks[i].type) && !leading.isEmpty()) {
+                writeText(leading);
+                leading.clear();
+            }
+            openMark(marks[i]);
+        }
+        bool hasEmphasis = false;
+        for (const Mark& mark : marks)
+            hasEmphasis = hasEmphasis || isEmphasis(mark.type);
+        QString trailing;
+        if (hasEmphasis) {
+            qsizetype n = text.size();
+            while (n > 0 && isMarkdownSpace(text[n - 1]))
+                --n;
+            trailing = text.mid(n);
+            text.truncate(n);
+        }
+        if (shortLink) {
+            emitToken(u'<' + link->attrs.value("href").toString() + u'>');
+        } else if (!text.isEmpty()) {
+            writeText(text);
+        }
+        m_pendingSpace = trailing;
+    }
+
+    // The short form "<address>" for a link whose text is exactly its address.
+    bool isShortLink(const Node& run, const Mark& link, const Node* previous,
+                     const Node* next) const {
+        static const QRegularExpression scheme(QStringLiteral("^[A-Za-z0-9_]+:"));
+        static const QRegularExpression unsafe(QStringLiteral("[\\s<>]"));
+        const QString href = link.attrs.value("href").toString();
+        const bool continues = (previous && markInSet(previous->marks(), link)) ||
+                               (next && markInSet(next->marks(), link));
+        return !continues && link.attrs.value("title").isNull() && href == run.textValue() &&
+               scheme.match(href).hasMatch() && !href.contains(unsafe) &&
+               run.marks().back() == link;
+    }
+
+    // Bold, italic and link marks that are open keep their place in the open list, so
+    // that they stay open across runs instead of closing and opening again.
+    MarkSet reorderedLikeOpen(MarkSet marks) const {
+        for (qsizetype k = 0; k < m_open.size(); ++k) {
+            const Mark& open = m_open[k].mark;
+            const qsizetype at = marks.indexOf(open);
+            if (!isReorderable(open.type) || at < k)
+                break;
+            for (qsizetype i = 0; i < at; ++i)
+                if (!isReorderable(marks[i].type))
+                    return marks;
+            marks.move(at, k);
+        }
+        return marks;
+    }
+
+    void writeHardBreak(const Node* next) {
+        // A mark stays open across the break only when real text after it carries it.
+        const bool textFollows = next && next->isText() && !next->textValue().trimmed().isEmpty() &&
+                                 !findMarkType(next->marks(), MarkType::Code);
+        qsizetype keep = 0;
+        while (textFollows && keep < m_open.size() && markInSet(next->marks(), m_open[keep].mark))
+            ++keep;
+        closeTo(keep);
+        m_out += m_pendingSpace;
+        m_pendingSpace.clear();
+        m_out += QStringLiteral("\\\n");
+        m_atLineStart = true;
+        m_continuationLine = true;
+    }
+
+    void writeText(const QString& text) {
+        QString escaped = escapeMarkdownText(text);
+        if (m_atLineStart)
+            escaped = escapeLineStart(escaped, m_continuationLine);
+        m_out += escaped;
+        m_atLineStart = false;
+    }
+
+    void emitToken(const QString& text) {
+        m_tokens.push_back({m_out.size(), text.size()});
+        m_out += text;
+        m_atLineStart = false;
+    }
+
+    void openMark(const Mark& mark) {
+        int token = -1;
+        switch (mark.type) {
+        case MarkType::Link:
+            // "![" would make the link an image.
+            if (m_out.endsWith(u'!') && !m_out.endsWith(QStringLiteral("\\!")))
+                m_out.insert(m_out.size() - 1, u'\\');
+            emitToken(QStringLiteral("["));
+            break;
+        case MarkType::Bold:
+        case MarkType::Italic:
+        case MarkType::Strike:
+            token = int(m_tokens.size());
+            emitToken(delimiterOf(mark.type));
+            break;
+        default:
+            emitToken(openingTag(mark));
+            break;
+        }
+        m_open.append({mark, token});
+    }
+
+    // Closes open marks down to `keep`, innermost first. Trailing white space of the last
+    // run goes after the outermost emphasis delimiter that closes.
+    void closeTo(qsizetype keep) {
+        qsizetype outermostEmphasis = -1;
+        for (qsizetype i = m_open.size() - 1; i >= keep; --i)
+            if (isEmphasis(m_open[i].mark.type))
+                outermostEmphasis = i;
+        if (outermostEmphasis < 0) {
+            m_out += m_pendingSpace;
+            m_pendingSpace.clear();
+        }
+        while (m_open.size() > keep) {
+            const OpenMark open = m_open.takeLast();
+            switch (open.mark.type) {
+            case MarkType::Link: {
+                QString tail = QStringLiteral("](") +
+                               escapeDestination(open.mark.attrs.value("href").toString());
+                const QJsonValue title = open.mark.attrs.value("title");
+                if (title.isString())
+                    tail += quotedTitle(title.toString());
+                emitToken(tail + u')');
+                break;
+            }
+            case MarkType::Bold:
+            case MarkType::Italic:
+            case MarkType::Strike:
+                m_pairs.push_back({open.token, int(m_tokens.size())});
+                emitToken(delimiterOf(open.mark.type));
+                break;
+            default:
+                emitToken(closingTag(open.mark));
+                break;
+            }
+            if (m_open.size() == outermostEmphasis) {
+                m_out += m_pendingSpace;
+                m_pendingSpace.clear();
+            }
+        }
+        m_out += m_pendingSpace;
+        m_pendingSpace.clear();
+    }
+
+    // ---- delimiter adjustment ----
+
+    QChar charAt(qsizetype pos) const {
+        return pos >= 0 && pos < m_out.size() ? m_out[pos] : QChar(u' ');
+    }
+
+    bool canOpen(const Token& t) const {
+        const QChar before = charAt(t.pos - 1), after = charAt(t.pos + t.len);
+        return !isMarkdownSpace(after) &&
+               (!isMarkdownPunctuation(after) || isMarkdownSpace(before) ||
+                isMarkdownPunctuation(before));
+    }
+
+    bool canClose(const Token& t) const {
+        const QChar before = charAt(t.pos - 1), after = charAt(t.pos + t.len);
+        return !isMarkdownSpace(before) && (!isMarkdownPunctuation(before) ||
+                                            isMarkdownSpace(after) || isMarkdownPunctuation(after));
+    }
+
+    int tokenStartingAt(qsizetype pos) const {
+        for (size_t i = 0; i < m_tokens.size(); ++i)
+            if (m_tokens[i].len > 0 && m_tokens[i].pos == pos)
+                return int(i);
+        return -1;
+    }
+    int tokenEndingAt(qsizetype pos) const {
+        for (size_t i = 0; i < m_tokens.size(); ++i)
+            if (m_tokens[i].len > 0 && m_tokens[i].pos + m_tokens[i].len == pos)
+                return int(i);
+        return -1;
+    }
+
+    // The length of the piece of text that starts at `pos`: a whole token, an escape, an
+    // entity or a surrogate pair move as one.
+    qsizetype unitAfter(qsizetype pos) const {
+        if (const int token = tokenStartingAt(pos); token >= 0)
+            return m_tokens[size_t(token)].len;
+        if (m_out[pos] == u'\\' && pos + 1 < m_out.size())
+            return m_out[pos + 1].isHighSurrogate() ? 3 : 2;
+        if (m_out.mid(pos, 4) == u"&lt;" || m_out.mid(pos, 4) == u"&gt;")
+            return 4;
+        return m_out[pos].isHighSurrogate() && pos + 1 < m_out.size() ? 2 : 1;
+    }
+    qsizetype unitBefore(qsizetype end) const {
+        if (const int token = tokenEndingAt(end); token >= 0)
+            return m_tokens[size_t(token)].len;
+        if (end >= 4 && (m_out.mid(end - 4, 4) == u"&lt;" || m_out.mid(end - 4, 4) == u"&gt;"))
+            return 4;
+        qsizetype len = m_out[end - 1].isLowSurrogate() && end >= 2 ? 2 : 1;
+        if (end - len - 1 >= 0 && m_out[end - len - 1] == u'\\')
+            ++len;
+        return len;
+    }
+
+    // Swaps the adjacent ranges [a, a + lenA) and [a + lenA, a + lenA + lenB), moving the
+    // tokens inside them along.
+    void swapRanges(qsizetype a, qsizetype lenA, qsizetype lenB) {
+        const QString first = m_out.mid(a, lenA);
+        const QString second = m_out.mid(a + lenA, lenB);
+        m_out.replace(a, lenA + lenB, second + first);
+        for (Token& t : m_tokens) {
+            if (t.len == 0)
+                continue;
+            if (t.pos >= a && t.pos < a + lenA)
+                t.pos += lenB;
+            else if (t.pos >= a + lenA && t.pos < a + lenA + lenB)
+                t.pos -= lenA;
+        }
+    }
+
+    void removeToken(Token& token) {
+        m_out.remove(token.pos, token.len);
+        const Token removed = token;
+        token.len = 0;
+        for (Token& t : m_tokens)
+            if (t.len > 0 && t.pos > removed.pos)
+                t.pos -= removed.len;
+    }
+
+    void adjustDelimiters() {
+        for (const Pair& pair : m_pairs) {
+            Token& open = m_tokens[size_t(pair.open)];
+            Token& close = m_tokens[size_t(pair.close)];
+            bool removed = false;
+            while (!canOpen(open)) {
+                if (open.pos + open.len >= close.pos) {
+                    removed = true;
+                    break;
+                }
+                swapRanges(open.pos, open.len, unitAfter(open.pos + open.len));
+            }
+            while (!removed && !canClose(close)) {
+                if (close.pos <= open.pos + open.len) {
+                    removed = true;
+                    break;
+                }
+                const qsizetype unit = unitBefore(close.pos);
+                swapRanges(close.pos - unit, unit, close.len);
+            }
+            if (removed) {
+                removeToken(close);
+                removeToken(open);
+            }
+        }
+    }
+
+    bool m_lineStartEscapes;
+    bool m_atLineStart = false;
+    bool m_continuationLine = false;
+    QString m_out;
+    QString m_pendingSpace;
+    QList<OpenMark> m_open;
+    std::vector<Token> m_tokens;
+    std::vector<Pair> m_pairs;
+};
+
+} // namespace
+
+QString writeInlineContent(const Fragment& content, bool lineStartEscapes) {
+    return InlineWriter(lineStartEscapes).write(content);
+}
+
+} // namespace zorel::editor::format

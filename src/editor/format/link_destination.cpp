@@ -1,0 +1,127 @@
+#include "editor/format/link_destination.h"
+
+#include "editor/model/link_address.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace zorel::editor::format {
+
+namespace {
+
+bool isSafeCharacter(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    static const QByteArray safe(";/?:@&=+$,-_.!~*'()#");
+    return safe.contains(c);
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+QString percentEncode(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray encoded;
+    encoded.reserve(utf8.size());
+    static const char hex[] = "0123456789ABCDEF";
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (isSafeCharacter(c) || (c == '%' && i + 2 < utf8.size() && isHexDigit(utf8[i + 1]) &&
+                                   isHexDigit(utf8[i + 2]))) {
+            encoded.append(c);
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded.append('%').append(hex[byte >> 4]).append(hex[byte & 15]);
+        }
+    }
+    return QString::fromLatin1(encoded);
+}
+
+QString schemeOf(const QString& address) {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const auto match = scheme.match(address);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// Replaces the host in [start, end) of the address with its ASCII (punycode) form.
+QString withAsciiHost(const QString& address, qsizetype start, qsizetype end) {
+    const QString host = address.mid(start, end - start);
+    bool ascii = true;
+    for (QChar c : host)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii || host.isEmpty())
+        return address;
+    const QByteArray ace = QUrl::toAce(host);
+    if (ace.isEmpty())
+        return address;
+    return address.left(start) + QString::fromLatin1(ace) + address.mid(end);
+}
+
+// The host of "//authority/path" starting at `from`: after any "user@", before ":port".
+QString withAsciiAuthorityHost(const QString& address, qsizetype from) {
+    qsizetype end = from;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' &&
+           address[end] != u'#')
+        ++end;
+    qsizetype start = from;
+    const qsizetype at = address.lastIndexOf(u'@', end - 1);
+    if (at >= from)
+        start = at + 1;
+    qsizetype hostEnd = end;
+    const qsizetype colon = address.indexOf(u':', start);
+    if (colon >= 0 && colon < end)
+        hostEnd = colon;
+    return withAsciiHost(address, start, hostEnd);
+}
+
+QString asciiHostForm(const QString& address) {
+    const QString scheme = schemeOf(address);
+    if (scheme == u"http" || scheme == u"https") {
+        const qsizetype from = scheme.size() + 1;
+        if (address.mid(from, 2) == u"//")
+            return withAsciiAuthorityHost(address, from + 2);
+        return address;
+    }
+    if (scheme == u"mailto") {
+        qsizetype end = address.indexOf(u'?');
+        if (end < 0)
+            end = address.size();
+        const qsizetype at = address.lastIndexOf(u'@', end - 1);
+        return at < 0 ? address : withAsciiHost(address, at + 1, end);
+    }
+    if (scheme.isEmpty() && address.startsWith(u"//"))
+        return withAsciiAuthorityHost(address, 2);
+    return address;
+}
+
+} // namespace
+
+QString normalizeDestination(const QString& destination) {
+    return percentEncode(asciiHostForm(destination));
+}
+
+bool isRefusedDestination(const QString& normalized) {
+    const QString address = normalized.trimmed().toLower();
+    static const QRegularExpression image(
+        QStringLiteral("^data:image/(gif|png|jpeg|webp|svg\\+xml);"));
+    if (image.match(address).hasMatch())
+        return false;
+    for (const char* scheme : {"vbscript:", "javascript:", "file:", "data:"})
+        if (address.startsWith(QLatin1String(scheme)))
+            return true;
+    return false;
+}
+
+bool isReadableLinkAddress(const QString& href) {
+    // Scheme detection sees what the check sees: "java\nscript:" is a scheme too.
+    QString cleaned;
+    for (QChar c : href)
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            cleaned.append(c);
+    if (cleaned.isEmpty())
+        return false;
+    return isAllowedLinkAddress(href) || schemeOf(cleaned).isEmpty();
+}
+
+} // namespace zorel::editor::format

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zorel::editor::format {
+
+// Escapes a text run so that it reads back as the same text: angle brackets as entities,
+// backslashes before markdown's punctuation, and entity-like text kept literal.
+QString escapeMarkdownText(const QString& text);
+
+// Escapes what would start a block when the text is the first thing on a paragraph's line:
+// list markers, heading hashes, ordered-list numbers. `text` is already escaped. A
+// continuation line (after a hard break) also must not underline the line before it.
+QString escapeLineStart(const QString& text, bool continuation);
+
+// A trailing run of "#" that a heading line would drop as its closing sequence.
+QString escapeHeadingEnd(const QString& line);
+
+bool isWordCharacter(QChar c);
+
+} // namespace zorel::editor::format

@@ -1,0 +1,92 @@
+// Every example of the CommonMark specification: what the writer makes of a document reads
+// back as the same document, so that a note looks the same after it is saved and reopened.
+#include "editor/format/markdown_reader.h"
+#include "editor/format/markdown_writer.h"
+
+#include "editor/model/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+
+namespace zorel::editor::format {
+namespace {
+
+struct Example {
+    int number;
+    QString section;
+    QString markdown;
+};
+
+// The examples as the package's own extractor finds them: a fence line of 32 backticks
+// and "example", the markdown, a line ".", the HTML, and the closing fence. "→" stands for
+// a tab.
+std::vector<Example> loadExamples(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QString fence(32, u'`');
+    std::vector<Example> examples;
+    QString section;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(u'#') && !lines[i].startsWith(fence)) {
+            section = lines[i].section(u' ', 1);
+            continue;
+        }
+        if (lines[i] != fence + QStringLiteral(" example"))
+            continue;
+        QString markdown;
+        for (++i; i < lines.size() && lines[i] != u"."; ++i)
+            markdown += lines[i] + u'\n';
+        while (i < lines.size() && lines[i] != fence)
+            ++i;
+        markdown.replace(QChar(0x2192), u'\t');
+        examples.push_back({int(examples.size()) + 1, section, markdown});
+    }
+    return examples;
+}
+
+// Examples whose document changes on purpose when written, with the reason.
+const std::map<int, const char*>& expectedChanges() {
+    static const std::map<int, const char*> changes{
+        {148, "an empty paragraph left by raw HTML vanishes"},
+        {267, "an ordered list from 0 is written from 1"},
+        {301, "two lists in a row read back as one"},
+        {308, "two lists in a row read back as one"},
+        {344, "a raw HTML link address is normalised once written as markdown"},
+        {413, "white space at the edge of emphasis is written outside it"},
+        {475, "an image without alternative text is written with an empty one"},
+        {478, "white space at the edge of emphasis is written outside it"},
+        {479, "white space at the edge of emphasis is written outside it"},
+        {516, "white space at the edge of emphasis is written outside it"},
+        {530, "white space at the edge of emphasis is written outside it"},
+    };
+    return changes;
+}
+
+TEST(CommonMarkRoundTrip, EveryExampleReadsBackAsTheSameDocument) {
+    const std::vector<Example> examples = loadExamples(QStringLiteral(ZOREL_COMMONMARK_SPEC));
+    ASSERT_GT(examples.size(), 600u)
+        << "the CommonMark examples are missing: run `npm ci` in tests/ (" ZOREL_COMMONMARK_SPEC
+           ")";
+    int checked = 0;
+    for (const Example& example : examples) {
+        const Node first = readMarkdown(example.markdown);
+        const QString written = writeMarkdown(first);
+        const Node second = readMarkdown(written);
+        if (expectedChanges().count(example.number))
+            continue;
+        ++checked;
+        EXPECT_EQ(second, first) << "example " << example.number << " ("
+                                 << example.section.toStdString() << ")\n--- markdown:\n"
+                                 << example.markdown.toStdString() << "--- written:\n"
+                                 << written.toStdString();
+    }
+    EXPECT_GT(checked, 550);
+}
+
+} // namespace
+} // namespace zorel::editor::format

@@ -1,0 +1,110 @@
+// The note reader: markdown into documents.
+#include "editor/format/markdown_reader.h"
+#include "editor/format/markdown_writer.h"
+
+#include "editor/model/builder.h"
+
+#include <gtest/gtest.h>
+
+namespace zorel::editor::format {
+namespace {
+
+using namespace test;
+
+struct ReaderCase {
+    const char* name;
+    const char* markdown;
+    Doc expected;
+};
+
+class MarkdownReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(MarkdownReaderTest, ReadsTheDocument) {
+    EXPECT_EQ(readMarkdown(QString::fromUtf8(GetParam().markdown)), GetParam().expected.node);
+}
+
+Built looseUl(std::initializer_list<Built> items) {
+    return block(NodeType::BulletList, {{"tight", false}}, items);
+}
+Built link(const char* href, const char* text) {
+    return a(QString::fromUtf8(href), text);
+}
+
+const ReaderCase readerCases[] = {
+    {"empty", "", doc(p())},
+    {"trailing_line_feed", "Hello\n", doc(p("Hello"))},
+    {"soft_break_is_a_space", "line one\nline two", doc(p("line one line two"))},
+    {"carriage_returns", "a\r\nb\rc", doc(p("a b c"))},
+    {"hard_break", "a\\\nb  \nc", doc(p("a", br(), "b", br(), "c"))},
+    {"image_inside_text", "text ![](a.png) more", doc(p("text"), img("a.png", ""), p("more"))},
+    {"other_markers", "* a\n+ b", doc(ul(li(p("a"))), ul(li(p("b"))))},
+    {"setext_and_rules", "T\n=\n\n***", doc(h1("T"), hr())},
+    {"indented_code_and_tildes", "    x\n\n~~~py\ny\n~~~", doc(pre("x"), preLang("py", "y"))},
+    {"strike_needs_two_tildes", "~~a~~ ~b~", doc(p(strike("a"), " ~b~"))},
+    {"two_lists_in_a_row_join", "- a\n\n\n- b", doc(looseUl({li(p("a")), li(p("b"))}))},
+    {"reference_links", "[x][r]\n\n[r]: https://a.b", doc(p(link("https://a.b", "x")))},
+    {"task_list_is_text", "- [ ] item", doc(ul(li(p("[ ] item"))))},
+    {"refused_destination_is_text", "[x](file:///etc/passwd)", doc(p("[x](file:///etc/passwd)"))},
+    {"javascript_image_is_text", "![a](javascript:alert(1))", doc(p("![a](javascript:alert(1))"))},
+    {"raster_and_svg_data_images",
+     "![](data:image/png;base64,AA)\n\n![](data:image/svg+xml;base64,AA)",
+     doc(img("data:image/png;base64,AA", ""), img("data:image/svg+xml;base64,AA", ""))},
+    {"other_data_refused", "[x](data:text/html,hi)", doc(p("[x](data:text/html,hi)"))},
+    {"destination_encoded", "[x](<a b/ü>)", doc(p(link("a%20b/%C3%BC", "x")))},
+    {"host_to_ascii", "[x](https://bücher.de/ä)",
+     doc(p(link("https://xn--bcher-kva.de/%C3%A4", "x")))},
+    {"relative_link_kept", "[n](sub/note.md)", doc(p(link("sub/note.md", "n")))},
+    {"no_bare_autolinks", "see https://a.b", doc(p("see https://a.b"))},
+    {"autolink", "<https://a.b>", doc(p(link("https://a.b", "https://a.b")))},
+    {"no_typography", "\"a\" -- b...", doc(p("\"a\" -- b..."))},
+    {"front_matter", "---\nkey: v\nother: w\n---", doc(hr(), h2("key: v other: w"))},
+    {"raw_html_marks", "<b>x</b> <u>y</u> <!-- c -->z<br>w",
+     doc(p(strong("x"), " ", u("y"), " z", br(), "w"))},
+    {"entities", "&amp; &lt; &copy;", doc(p("& < ©"))},
+    {"table_text_runs_together", "| a | b |\n|---|---|\n| c | d |", doc(p("a b c d"))},
+    {"emphasis_across_soft_break", "*a*\nb", doc(p(em("a"), " b"))},
+    {"code_block_keeps_inner_line_feeds", "```\na\n\n```", doc(pre("a\n"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkdownReaderTest, ::testing::ValuesIn(readerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarkdownReader, InlineModeOpensTheFirstParagraph) {
+    const Slice slice = readMarkdownInline(QStringLiteral(" **a** b "));
+    EXPECT_EQ(slice.openStart(), 1);
+    EXPECT_EQ(slice.openEnd(), 1);
+    EXPECT_EQ(slice.content(), doc(p(" ", strong("a"), " b ")).node.content());
+
+    const Slice kept = readMarkdownInline(QStringLiteral("\n\nx"));
+    EXPECT_EQ(kept.openStart(), 0);
+    EXPECT_EQ(kept.content(), doc(p("x")).node.content());
+}
+
+// Hostile input must read as some document, quickly and without exhausting the stack.
+TEST(MarkdownReader, SurvivesHostileInput) {
+    const QString deepQuotes = QString(10000, u'>') + QStringLiteral(" deep");
+    const Node quotes = readMarkdown(deepQuotes);
+    EXPECT_TRUE(quotes.textContent().contains(QStringLiteral("deep")));
+    EXPECT_FALSE(writeMarkdown(quotes).isEmpty());
+
+    QString nestedLists;
+    for (int i = 0; i < 3000; ++i)
+        nestedLists += QString(i * 2, u' ') + QStringLiteral("- x\n");
+    EXPECT_GT(readMarkdown(nestedLists).content().size(), 0);
+
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    EXPECT_EQ(readMarkdown(withNul).textContent(), QStringLiteral("a\uFFFDb"));
+
+    EXPECT_GT(readMarkdown(QString(5000, u'[') + QString(5000, u'*')).content().size(), 0);
+}
+
+TEST(MarkdownReader, ReadsWrittenNoteBack) {
+    const Doc d = doc(h2("Project"), p("Some ", strong("bold"), " text"),
+                      ul(li(p("a")), li(p("b"), ul(li(p("c"))))), ol(li(p("x")), li(p("y"))),
+                      preLang("text", "two  spaces stay"), hr(),
+                      p("Text with ", u("under"), " and ", span({{"color", "#a78bfa"}}, "purple")));
+    EXPECT_EQ(readMarkdown(writeMarkdown(d.node)), d.node);
+}
+
+} // namespace
+} // namespace zorel::editor::format
