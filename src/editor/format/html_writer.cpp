@@ -30,7 +30,7 @@ void writeInline(const Fragment& content, QString& out) {
             open.pop_back();
         }
     };
-    for (const Node& node : content.children()) {
+    for (const Node& node : content) {
         const MarkSet& marks = node.marks();
         qsizetype common = 0;
         while (common < open.size() && common < marks.size() && open[common] == marks[common])
@@ -51,7 +51,7 @@ void writeInline(const Fragment& content, QString& out) {
 void writeBlock(const Node& node, QString& out);
 
 void writeBlocks(const Fragment& blocks, QString& out) {
-    for (const Node& child : blocks.children())
+    for (const Node& child : blocks)
         writeBlock(child, out);
 }
 

@@ -88,7 +88,7 @@ public:
 
     QString write(const Fragment& content) {
         std::vector<const Node*> items;
-        for (const Node& child : content.children())
+        for (const Node& child : content)
             items.push_back(&child);
         // Hard breaks with nothing after them write nothing.
         while (!items.empty() && items.back()->type() == NodeType::HardBreak)

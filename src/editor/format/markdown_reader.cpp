@@ -195,7 +195,7 @@ Slice readMarkdownInline(const QString& markdown) {
     const QString before = leadingSpace();
     if (!before.isEmpty() && before.size() < markdown.size())
         inlineNodes.push_back(Node::text(before));
-    for (const Node& child : first.content().children())
+    for (const Node& child : first.content())
         inlineNodes.push_back(child);
     if (doc.childCount() == 1) {
         const QString after = trailingSpace();
