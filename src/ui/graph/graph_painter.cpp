@@ -5,12 +5,17 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace zorel::ui::graph {
 
 namespace {
 
 // How far beyond the surface a node's name may reach and still be drawn.
 constexpr double nameReach = 400;
+// Nodes no wider than this on screen are stamped from a prepared image; larger ones are
+// drawn exactly, where the stamp's whole-pixel placement would show.
+constexpr double largestSpriteNode = 8;
 
 bool outside(QPointF a, QPointF b, QRectF r) {
     return (a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right()) ||
@@ -76,12 +81,21 @@ void GraphPainter::paintNodes(QPainter& painter, const GraphRecords& records, do
     painter.setFont(m_nameFont);
     const QPen namePen(GraphViewStyle::nameColor);
 
+    const double extent = radius + (outlined ? m_style.nodeOutlineWidth * k / 2 : 0);
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QImage* sprite = 2 * extent <= largestSpriteNode ? &nodeSprite(k, ratio) : nullptr;
+    const QPointF spriteCorner(-extent - 1, -extent - 1);
+
     painter.setPen(outline);
     painter.setBrush(m_style.nodeFill);
     for (int i = 0; i < records.nodeCount(); ++i) {
         const QPointF centre = m_screen[i];
-        if (visible.contains(centre))
-            painter.drawEllipse(centre, radius, radius);
+        if (visible.contains(centre)) {
+            if (sprite)
+                painter.drawImage(centre + spriteCorner, *sprite);
+            else
+                painter.drawEllipse(centre, radius, radius);
+        }
         if (!names || !nameArea.contains(centre))
             continue;
         const QString& label = records.label(i);
@@ -90,6 +104,27 @@ void GraphPainter::paintNodes(QPainter& painter, const GraphRecords& records, do
         painter.drawText(QPointF(centre.x() - width / 2, centre.y() + nameDrop), label);
         painter.setPen(outline);
     }
+}
+
+const QImage& GraphPainter::nodeSprite(double k, double devicePixelRatio) {
+    if (m_spriteScale == k && m_sprite.devicePixelRatioF() == devicePixelRatio)
+        return m_sprite;
+    const double radius = m_style.nodeRadius * k;
+    const double outlineWidth = m_style.nodeOutlineWidth * k;
+    const double extent = radius + outlineWidth / 2 + 1;
+    const int side = int(std::ceil(2 * extent * devicePixelRatio));
+    m_sprite = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    m_sprite.setDevicePixelRatio(devicePixelRatio);
+    m_sprite.fill(Qt::transparent);
+    QPainter painter(&m_sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(outlineWidth > 0 && m_style.nodeOutline.alpha() > 0
+                       ? QPen(m_style.nodeOutline, outlineWidth)
+                       : QPen(Qt::NoPen));
+    painter.setBrush(m_style.nodeFill);
+    painter.drawEllipse(QPointF(extent, extent), radius, radius);
+    m_spriteScale = k;
+    return m_sprite;
 }
 
 } // namespace zorel::ui::graph

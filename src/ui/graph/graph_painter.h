@@ -4,6 +4,7 @@
 #include "ui/graph/view_transform.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QPointF>
 
@@ -30,7 +31,13 @@ private:
     void paintLinks(QPainter& painter, const GraphRecords& records, QRectF visible);
     void paintNodes(QPainter& painter, const GraphRecords& records, double k, QRectF visible);
 
+    const QImage& nodeSprite(double k, double devicePixelRatio);
+
     const GraphViewStyle& m_style;
+    // One small node drawn once and stamped everywhere; far cheaper than thousands of
+    // antialiased ellipses when the graph is large and zoomed out.
+    QImage m_sprite;
+    double m_spriteScale = 0;
     QFont m_nameFont;
     std::vector<QPointF> m_screen; // each node's centre on the surface
     std::vector<QLineF> m_lines;
