@@ -16,7 +16,10 @@ using namespace zorel::ui::graph;
 
 namespace {
 
-std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links) {
+// `reach` 0 links random pairs, the worst case: long links across the whole picture.
+// Otherwise each link joins a node to one of the next `reach` nodes, which the layout pulls
+// close, as notes mostly link to related notes.
+std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links, int reach) {
     GraphInput input;
     for (int i = 0; i < nodes; ++i)
         input.nodes.append({QStringLiteral("n%1.md").arg(i), QStringLiteral("Note %1").arg(i)});
@@ -25,8 +28,11 @@ std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links) {
         state = 1664525u * state + 1013904223u;
         return int((std::uint64_t(state) * std::uint64_t(nodes)) >> 32);
     };
-    for (int i = 0; i < links; ++i)
-        input.links.append({input.nodes[draw()].id, input.nodes[draw()].id});
+    for (int i = 0; i < links; ++i) {
+        const int source = draw();
+        const int target = reach == 0 ? draw() : (source + 1 + draw() % reach) % nodes;
+        input.links.append({input.nodes[source].id, input.nodes[target].id});
+    }
     auto records = std::make_shared<GraphRecords>(input);
     ForceLayout layout(LayoutSettings::fullPane(), [] { return std::int64_t(0); });
     layout.takeData(records);
@@ -35,9 +41,9 @@ std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links) {
     return records;
 }
 
-void drawFrame(benchmark::State& state, double scale) {
+void drawFrame(benchmark::State& state, double scale, int reach) {
     const int nodes = int(state.range(0));
-    const auto records = laidOutGraph(nodes, nodes * 3 / 2);
+    const auto records = laidOutGraph(nodes, nodes * 3 / 2, reach);
     const GraphViewStyle style = GraphViewStyle::fullPane();
     GraphPainter painter(style);
     ViewTransform transform;
@@ -55,16 +61,20 @@ void drawFrame(benchmark::State& state, double scale) {
 }
 
 void BM_DrawFrameAtAutomaticScale(benchmark::State& state) {
-    drawFrame(state, 0);
+    drawFrame(state, 0, 10);
+}
+void BM_DrawFrameRandomLinks(benchmark::State& state) {
+    drawFrame(state, 0, 0);
 }
 // Zoomed in far enough for names to show on the nodes in view.
 void BM_DrawFrameWithNames(benchmark::State& state) {
-    drawFrame(state, 1);
+    drawFrame(state, 1, 10);
 }
 
 } // namespace
 
 BENCHMARK(BM_DrawFrameAtAutomaticScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameRandomLinks)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrameWithNames)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
