@@ -22,13 +22,13 @@ GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_header);
 
     m_canvas = new QWidget(this);
-    theme::setStyleClass(m_canvas, {QStringLiteral("graph-canvas")});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(topbar);
     column->addWidget(m_canvas, 1);
+    theme::setStyleClass(m_canvas, {QStringLiteral("graph-canvas")});
     showCounts(0, 0);
 }
 
@@ -42,9 +42,16 @@ QString GraphPane::headerText() const {
 }
 
 void GraphPane::setCanvas(QWidget* canvas) {
+    theme::setStyleClass(canvas, {QStringLiteral("graph-canvas")});
     layout()->replaceWidget(m_canvas, canvas);
-    delete m_canvas;
+    // The old area may be the one whose click asked for this, so it goes once that is done.
+    m_canvas->hide();
+    m_canvas->deleteLater();
     m_canvas = canvas;
+}
+
+void GraphPane::clearCanvas() {
+    setCanvas(new QWidget(this));
 }
 
 } // namespace zorel::ui

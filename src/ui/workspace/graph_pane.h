@@ -17,6 +17,8 @@ public:
     // Where the graph view draws.
     QWidget* canvas() const { return m_canvas; }
     void setCanvas(QWidget* canvas);
+    // Puts an empty drawing area back, so the view that drew goes away.
+    void clearCanvas();
 
 private:
     QLabel* m_header;

@@ -2,6 +2,9 @@
 
 #include "host/host_services.h"
 #include "store/vault_store.h"
+#include "ui/graph/graph_records_cache.h"
+#include "ui/graph/graph_store_link.h"
+#include "ui/graph/graph_view.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/theme/theme.h"
 #include "ui/workspace/editor_pane.h"
@@ -44,7 +47,8 @@ QCoro::Task<void> chooseVault(host::HostServices& host, store::VaultStore& store
 } // namespace
 
 Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent)
-    : QWidget(parent), m_store(store), m_host(host) {
+    : QWidget(parent), m_store(store), m_host(host),
+      m_graphRecords(std::make_unique<graph::GraphRecordsCache>()) {
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_StyledBackground);
     theme::setStyleClass(m_content, {QStringLiteral("app-container")});
@@ -121,6 +125,14 @@ void Workspace::openSettings() {
     setBlurred(true);
 }
 
+graph::GraphView* Workspace::graphView() const {
+    return m_graphView;
+}
+
+graph::GraphView* Workspace::localGraphView() const {
+    return m_localGraphView;
+}
+
 QWidget* Workspace::currentMainView() const {
     return m_main->currentWidget();
 }
@@ -147,6 +159,12 @@ void Workspace::showSidebar(bool shown) {
     if (shown) {
         m_sidebar = new Sidebar(m_store, m_content);
         m_row->insertWidget(1, m_sidebar);
+        QWidget* area = m_sidebar->localGraphCanvas();
+        auto* fill = new QVBoxLayout(area);
+        fill->setContentsMargins(0, 0, 0, 0);
+        m_localGraphView = new graph::GraphView(true, area);
+        fill->addWidget(m_localGraphView);
+        graph::linkToStore(*m_localGraphView, m_store, *m_graphRecords);
     } else {
         // A hidden sidebar forgets its expanded folders and its form. It goes later, as
         // this may run inside one of its own handlers.
@@ -157,10 +175,26 @@ void Workspace::showSidebar(bool shown) {
     }
 }
 
+// The full view lives only while the graph is shown, so its layout and frames cost
+// nothing behind the editor.
+void Workspace::showGraphView(bool shown) {
+    if (shown == !m_graphView.isNull())
+        return;
+    if (shown) {
+        m_graphView = new graph::GraphView(false, m_graph);
+        m_graph->setCanvas(m_graphView);
+        graph::linkToStore(*m_graphView, m_store, *m_graphRecords);
+    } else {
+        m_graph->clearCanvas();
+        m_graphView = nullptr;
+    }
+}
+
 void Workspace::render(const VaultState& state) {
     const bool graphMode = state.viewMode == ViewMode::Graph;
     m_dock->showState(graphMode, state.isSidebarOpen);
     showSidebar(state.vaultPath.has_value() && state.isSidebarOpen);
+    showGraphView(state.vaultPath.has_value() && graphMode);
 
     if (!state.vaultPath) {
         m_main->setCurrentWidget(m_welcome);

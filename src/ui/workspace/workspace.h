@@ -2,7 +2,10 @@
 
 #include "store/state_container.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QStackedWidget;
 class QHBoxLayout;
@@ -15,6 +18,11 @@ class VaultStore;
 }
 
 namespace zorel::ui {
+
+namespace graph {
+class GraphRecordsCache;
+class GraphView;
+} // namespace graph
 
 class EditorPane;
 class EmptyState;
@@ -43,6 +51,9 @@ public:
     EditorPane* editorPane() const { return m_editor; }
     EmptyState* emptyState() const { return m_empty; }
     GraphPane* graphPane() const { return m_graph; }
+    // The graph views while they are shown; null otherwise.
+    graph::GraphView* graphView() const;
+    graph::GraphView* localGraphView() const;
     SettingsWindow* settings() const { return m_settings; }
     GlobalShortcuts* shortcuts() const { return m_shortcuts; }
     // The page of the main area that is shown now.
@@ -58,6 +69,7 @@ protected:
 private:
     void render(const store::VaultState& state);
     void showSidebar(bool shown);
+    void showGraphView(bool shown);
     void setBlurred(bool blurred);
 
     store::VaultStore& m_store;
@@ -76,6 +88,9 @@ private:
     EditorPane* m_editor;
     EmptyState* m_empty;
     GraphPane* m_graph;
+    std::unique_ptr<graph::GraphRecordsCache> m_graphRecords;
+    QPointer<graph::GraphView> m_graphView;
+    QPointer<graph::GraphView> m_localGraphView;
     SettingsWindow* m_settings;
     GlobalShortcuts* m_shortcuts;
 };

@@ -1,0 +1,293 @@
+#include "ui/graph/graph_view.h"
+
+#include "ui/graph/hover_label_placement.h"
+#include "ui/graph/layout/graph_records.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace zorel::ui::graph {
+
+namespace {
+
+// The wheel's vertical step as scrolling down, and the zoom rate per unit of it.
+struct WheelStep {
+    double delta;
+    double rate;
+};
+
+WheelStep wheelStep(const QWheelEvent& event) {
+    if (!event.pixelDelta().isNull())
+        return {-double(event.pixelDelta().y()), 0.002};
+    // One notch of a wheel is 120 eighths of a degree and scrolls that many lines.
+    const double lines = -event.angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
+    return {lines, 0.05};
+}
+
+} // namespace
+
+GraphView::GraphView(bool isMini, QWidget* parent, ForceLayout::Clock clock)
+    : QWidget(parent), m_style(isMini ? GraphViewStyle::mini() : GraphViewStyle::fullPane()),
+      m_layout(m_style.layout, std::move(clock)), m_painter(m_style) {
+    setAttribute(Qt::WA_OpaquePaintEvent, m_style.background.alpha() == 255);
+    setMinimumSize(0, 0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_frames.setInterval(frameIntervalMs);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, &GraphView::advanceFrame);
+    m_wheelGesture.setSingleShot(true);
+    m_wheelGesture.setInterval(wheelGestureMs);
+    connect(&m_wheelGesture, &QTimer::timeout, this, &GraphView::updateHover);
+
+    if (m_style.interactive) {
+        setMouseTracking(true);
+        m_hoverLabel = new QLabel(this);
+        m_hoverLabel->setObjectName(QStringLiteral("graph-hover-label"));
+        m_hoverLabel->setTextFormat(Qt::PlainText);
+        m_hoverLabel->setWordWrap(true);
+        m_hoverLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hoverLabel->setStyleSheet(
+            QStringLiteral("QLabel { color: #eee; background: rgba(0,0,0,0.6); padding: 3px 5px;"
+                           " border-radius: 3px; font-family: sans-serif; font-size: 12px; }"));
+        m_hoverLabel->hide();
+    }
+}
+
+GraphView::~GraphView() = default;
+
+void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
+    // A gesture on the old graph's nodes means nothing on the new one.
+    if (m_gesture == Gesture::NodePress)
+        unsetCursor();
+    m_gesture = Gesture::None;
+    m_pressedNode = -1;
+    setHovered(-1);
+
+    const int count = records ? records->nodeCount() : 0;
+    m_layout.takeData(std::move(records));
+    if (count > 0 && m_transform.k == m_lastAutomaticScale) {
+        const double automatic = automaticScale(count);
+        m_transform.zoomAbout(automatic, ViewTransform::centre(size()), size());
+        m_lastAutomaticScale = automatic;
+    }
+    positionsChanged();
+    if (count > 0)
+        startFrames();
+}
+
+void GraphView::startFrames() {
+    if (!m_frames.isActive())
+        m_frames.start();
+}
+
+void GraphView::advanceFrame() {
+    if (m_layout.frame()) {
+        positionsChanged();
+        if (m_gesture == Gesture::None)
+            updateHover();
+    }
+    if (!m_layout.isRunning())
+        m_frames.stop();
+}
+
+void GraphView::positionsChanged() {
+    m_gridStale = true;
+    update();
+}
+
+QPointF GraphView::screenPosition(int node) const {
+    const GraphRecords& records = *m_layout.records();
+    return m_transform.toScreen({records.x[node], records.y[node]}, size());
+}
+
+int GraphView::nodeAt(QPointF screenPoint) {
+    const auto& records = m_layout.records();
+    if (!records)
+        return -1;
+    const double reach = m_style.pointerRadius + 1 / m_transform.k;
+    if (m_gridStale || reach != m_gridReach) {
+        m_grid.rebuild(*records, reach);
+        m_gridStale = false;
+        m_gridReach = reach;
+    }
+    return m_grid.nodeAt(*records, m_transform.toGraph(screenPoint, size()), reach);
+}
+
+void GraphView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const auto& records = m_layout.records();
+    if (records)
+        m_painter.paint(painter, *records, m_transform, size());
+    else if (m_style.background.alpha() > 0)
+        painter.fillRect(rect(), m_style.background);
+}
+
+void GraphView::mousePressEvent(QMouseEvent* event) {
+    if (!m_style.interactive || event->button() != Qt::LeftButton || m_gesture != Gesture::None) {
+        event->ignore();
+        return;
+    }
+    m_pressPoint = m_lastPoint = event->position();
+    m_dragCounts = false;
+    m_panned = false;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int node = control ? -1 : nodeAt(event->position());
+    if (node >= 0) {
+        GraphRecords& records = *m_layout.records();
+        m_gesture = Gesture::NodePress;
+        m_pressedNode = node;
+        m_nodeAtPress = QPointF(records.x[node], records.y[node]);
+        m_layout.fix(node, records.x[node], records.y[node]);
+        setCursor(Qt::ClosedHandCursor);
+    } else {
+        m_gesture = control ? Gesture::Press : Gesture::Pan;
+    }
+}
+
+void GraphView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_style.interactive) {
+        event->ignore();
+        return;
+    }
+    m_pointerInside = true;
+    m_pointer = event->position();
+    const QPointF moved = event->position() - m_pressPoint;
+    switch (m_gesture) {
+    case Gesture::NodePress: {
+        GraphRecords& records = *m_layout.records();
+        const QPointF at = m_nodeAtPress + moved / m_transform.k;
+        records.x[m_pressedNode] = at.x();
+        records.y[m_pressedNode] = at.y();
+        m_layout.fix(m_pressedNode, at.x(), at.y());
+        if (std::hypot(moved.x(), moved.y()) > clickSlopPixels)
+            m_dragCounts = true;
+        if (m_dragCounts) {
+            setHovered(-1);
+            m_layout.setAlphaTarget(draggingAlphaTarget);
+            m_layout.restart();
+            startFrames();
+        } else {
+            placeHoverLabel();
+        }
+        positionsChanged();
+        break;
+    }
+    case Gesture::Pan:
+        if (event->position() != m_lastPoint) {
+            m_transform.offset += event->position() - m_lastPoint;
+            m_panned = true;
+            setHovered(-1);
+            update();
+        }
+        break;
+    case Gesture::Press:
+        break;
+    case Gesture::None:
+        updateHover();
+        break;
+    }
+    m_lastPoint = event->position();
+}
+
+void GraphView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_style.interactive || event->button() != Qt::LeftButton || m_gesture == Gesture::None) {
+        event->ignore();
+        return;
+    }
+    const bool click = !m_dragCounts && !m_panned;
+    if (m_gesture == Gesture::NodePress)
+        endNodePress();
+    m_gesture = Gesture::None;
+    m_pointer = event->position();
+    const int node = click ? nodeAt(event->position()) : -1;
+    updateHover();
+    if (node >= 0)
+        emit nodeClicked(m_layout.records()->id(node));
+}
+
+void GraphView::endNodePress() {
+    m_layout.release(m_pressedNode);
+    m_pressedNode = -1;
+    unsetCursor();
+    if (m_layout.simulation().alphaTarget() != 0) {
+        m_layout.setAlphaTarget(0);
+        m_layout.restart();
+        startFrames();
+    }
+    positionsChanged();
+}
+
+void GraphView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click is two clicks; it does not zoom.
+    mousePressEvent(event);
+}
+
+void GraphView::wheelEvent(QWheelEvent* event) {
+    if (!m_style.interactive) {
+        event->ignore();
+        return;
+    }
+    WheelStep step = wheelStep(*event);
+    if (event->modifiers() & Qt::ControlModifier)
+        step.rate *= 10;
+    const double scale =
+        ViewTransform::clampScale(m_transform.k * std::exp2(-step.delta * step.rate));
+    if (scale != m_transform.k) {
+        m_transform.zoomAbout(scale, event->position(), size());
+        update();
+    }
+    m_pointer = event->position();
+    m_wheelGesture.start();
+    setHovered(-1);
+}
+
+void GraphView::leaveEvent(QEvent*) {
+    m_pointerInside = false;
+    setHovered(-1);
+}
+
+void GraphView::updateHover() {
+    if (!m_style.interactive || !m_pointerInside || m_gesture == Gesture::Pan || m_dragCounts ||
+        m_wheelGesture.isActive()) {
+        return;
+    }
+    setHovered(nodeAt(m_pointer));
+}
+
+void GraphView::setHovered(int node) {
+    if (!m_hoverLabel)
+        return;
+    if (node != m_hovered && m_gesture != Gesture::NodePress) {
+        if (node >= 0)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    }
+    m_hovered = node;
+    if (node < 0) {
+        m_hoverLabel->hide();
+        return;
+    }
+    m_hoverLabel->setText(m_layout.records()->label(node));
+    placeHoverLabel();
+    m_hoverLabel->show();
+}
+
+void GraphView::placeHoverLabel() {
+    if (!m_hoverLabel || m_hovered < 0)
+        return;
+    const int maxWidth = hoverLabelMaxWidth(size());
+    m_hoverLabel->setMaximumWidth(maxWidth);
+    QSize label = m_hoverLabel->sizeHint();
+    if (label.width() > maxWidth)
+        label = QSize(maxWidth, m_hoverLabel->heightForWidth(maxWidth));
+    m_hoverLabel->setGeometry(hoverLabelGeometry(label, m_pointer, size()));
+    m_hoverLabel->raise();
+}
+
+} // namespace zorel::ui::graph

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/graph/graph_painter.h"
+#include "ui/graph/graph_view_style.h"
+#include "ui/graph/layout/force_layout.h"
+#include "ui/graph/node_hit_grid.h"
+#include "ui/graph/view_transform.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace zorel::ui::graph {
+
+// The notes as nodes and their links as lines, laid out by a force layout that animates
+// while it runs. The full pane lets the user drag nodes, pan, zoom, read a node's name on
+// hover and open a note by clicking it; the small variant (`isMini`) only shows the graph.
+// Frames are drawn only while the layout runs or after a change; a still graph costs
+// nothing.
+class GraphView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int frameIntervalMs = 16;
+    // A press that moves no further than this still counts as a click.
+    static constexpr double clickSlopPixels = 5;
+    static constexpr double draggingAlphaTarget = 0.3;
+    static constexpr int wheelGestureMs = 150;
+
+    explicit GraphView(bool isMini, QWidget* parent = nullptr,
+                       ForceLayout::Clock clock = ForceLayout::steadyClock());
+    ~GraphView() override;
+
+    bool isMini() const { return m_style.isMini; }
+
+    // Adopts a new graph (records shared with the other view of the same graph): the layout
+    // restarts, and the scale follows the number of nodes unless the user has zoomed.
+    void takeData(std::shared_ptr<GraphRecords> records);
+
+    // Runs the layout for one display frame and schedules drawing when it moved.
+    void advanceFrame();
+
+    double scale() const { return m_transform.k; }
+    const ViewTransform& transform() const { return m_transform; }
+    const ForceLayout& layout() const { return m_layout; }
+    bool isAnimating() const { return m_frames.isActive(); }
+    QPointF screenPosition(int node) const;
+    // The node under the pointer as the user sees it, or -1.
+    int hoveredNode() const { return m_hovered; }
+    const QLabel* hoverLabel() const { return m_hoverLabel; }
+
+signals:
+    // A node of the full pane was clicked.
+    void nodeClicked(const QString& id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    enum class Gesture { None, NodePress, Pan, Press };
+
+    void startFrames();
+    void positionsChanged();
+    int nodeAt(QPointF screenPoint);
+    void updateHover();
+    void setHovered(int node);
+    void placeHoverLabel();
+    void endNodePress();
+
+    GraphViewStyle m_style;
+    ForceLayout m_layout;
+    GraphPainter m_painter;
+    NodeHitGrid m_grid;
+    bool m_gridStale = true;
+    double m_gridReach = 0;
+    ViewTransform m_transform;
+    double m_lastAutomaticScale = 1;
+    QTimer m_frames;
+    QTimer m_wheelGesture;
+
+    Gesture m_gesture = Gesture::None;
+    int m_pressedNode = -1;
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
+    QPointF m_nodeAtPress;
+    bool m_dragCounts = false;
+    bool m_panned = false;
+
+    bool m_pointerInside = false;
+    QPointF m_pointer;
+    int m_hovered = -1;
+    QLabel* m_hoverLabel = nullptr;
+};
+
+} // namespace zorel::ui::graph

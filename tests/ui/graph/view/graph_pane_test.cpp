@@ -1,0 +1,98 @@
+#include "workspace_fixture.h"
+
+#include "ui/graph/graph_view.h"
+#include "ui/graph/layout/graph_records.h"
+#include "ui/sidebar/sidebar.h"
+#include "ui/workspace/graph_pane.h"
+
+#include <QMouseEvent>
+
+using namespace zorel;
+using namespace zorel::testing;
+using store::ViewMode;
+using ui::graph::GraphView;
+
+namespace {
+
+class GraphPaneTest : public WorkspaceFixture {
+protected:
+    void showGraph() {
+        store->setViewMode(ViewMode::Graph);
+        QCoreApplication::processEvents();
+    }
+    void click(GraphView& view, QPointF at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &release);
+    }
+};
+
+TEST_F(GraphPaneTest, HeaderCountsNotesAndEveryLinkIncludingRepeats) {
+    vault.write("A.md", "See [[B]] and again [[B]].\n");
+    vault.write("B.md", "Back to [[A]].\n");
+    vault.write("C.md", "Alone.\n");
+    openVault();
+    showGraph();
+    EXPECT_EQ(workspace->graphPane()->headerText(),
+              QStringLiteral("Knowledge Graph — 3 notes, %1 connections")
+                  .arg(store->state().graphData.links.size()));
+    EXPECT_EQ(store->state().graphData.links.size(), 3);
+    ASSERT_NE(workspace->graphView(), nullptr);
+    EXPECT_EQ(workspace->graphView()->layout().records()->links().size(), 3u);
+}
+
+TEST_F(GraphPaneTest, AnEmptyVaultReadsZeroNotesAndZeroConnections) {
+    openVault();
+    showGraph();
+    EXPECT_EQ(workspace->graphPane()->headerText(),
+              QStringLiteral("Knowledge Graph — 0 notes, 0 connections"));
+    EXPECT_EQ(workspace->graphView()->scale(), 1);
+}
+
+TEST_F(GraphPaneTest, ClickingANodeOpensTheNoteInTheEditor) {
+    vault.write("A.md", "Links to [[B]].\n");
+    vault.write("B.md", "# B\n");
+    openVault();
+    showGraph();
+    GraphView* view = workspace->graphView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(workspace->graphPane()->canvas(), view);
+    const QString target = vault.path("B.md");
+    const int node = view->layout().records()->indexOf(target);
+    ASSERT_GE(node, 0);
+
+    click(*view, view->screenPosition(node));
+
+    EXPECT_EQ(store->state().viewMode, ViewMode::Editor);
+    settle();
+    EXPECT_EQ(store->state().activeTab, target);
+    // The full view goes with the graph mode.
+    EXPECT_TRUE(waitUntil([&] { return workspace->graphView() == nullptr; }));
+}
+
+TEST_F(GraphPaneTest, BothViewsShareTheNodeRecordsUntilTheGraphIsRebuilt) {
+    vault.write("A.md", "Links to [[B]].\n");
+    vault.write("B.md", "# B\n");
+    openVault();
+    GraphView* mini = workspace->localGraphView();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->isMini());
+    EXPECT_EQ(mini->parentWidget(), workspace->sidebar()->localGraphCanvas());
+    showGraph();
+    ASSERT_NE(workspace->graphView(), nullptr);
+    const auto records = workspace->graphView()->layout().records();
+    EXPECT_EQ(mini->layout().records(), records);
+    EXPECT_EQ(records->nodeCount(), 2);
+
+    QCoro::Task<void> creating = store->createFile(QStringLiteral("C"));
+    Q_UNUSED(creating);
+    settle();
+    ASSERT_EQ(store->state().graphData.nodes.size(), 3);
+    EXPECT_NE(mini->layout().records(), records);
+    EXPECT_EQ(mini->layout().records()->nodeCount(), 3);
+}
+
+} // namespace
