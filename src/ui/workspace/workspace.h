@@ -14,6 +14,10 @@ namespace zorel::store {
 class VaultStore;
 }
 
+namespace zorel::ui::palette {
+class CommandPalette;
+}
+
 namespace zorel::ui {
 
 class EditorPane;
@@ -45,6 +49,7 @@ public:
     GraphPane* graphPane() const { return m_graph; }
     SettingsWindow* settings() const { return m_settings; }
     GlobalShortcuts* shortcuts() const { return m_shortcuts; }
+    palette::CommandPalette* palette() const { return m_palette; }
     // The page of the main area that is shown now.
     QWidget* currentMainView() const;
 
@@ -58,7 +63,8 @@ protected:
 private:
     void render(const store::VaultState& state);
     void showSidebar(bool shown);
-    void setBlurred(bool blurred);
+    // Blurs what lies under the settings window or the palette.
+    void updateBlur();
 
     store::VaultStore& m_store;
     host::HostServices& m_host;
@@ -78,6 +84,7 @@ private:
     GraphPane* m_graph;
     SettingsWindow* m_settings;
     GlobalShortcuts* m_shortcuts;
+    palette::CommandPalette* m_palette;
 };
 
 } // namespace zorel::ui
