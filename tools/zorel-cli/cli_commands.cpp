@@ -2,6 +2,7 @@
 
 #include "host/app_identity.h"
 #include "layout_command.h"
+#include "palette_command.h"
 #include "vault_commands.h"
 
 #include <QTextStream>
@@ -24,6 +25,8 @@ const QList<Command>& commandTable() {
         {"links", "Print the wiki-link targets of the note on stdin.", runLinks},
         {"vault", "vault tree|graph DIR: print a vault's tree or link graph as JSON.", runVault},
         {"layout", "Lay out graph JSON from stdin and print the node positions.", runLayoutCommand},
+        {"palette", "palette DIR QUERY: print the command palette's rows for QUERY.",
+         runPaletteCommand},
     };
     return table;
 }
