@@ -345,7 +345,7 @@ void CommandPalette::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     const QRectF box = QRectF(m_box->geometry()).translated(0, shadowOffsetY);
     constexpr int steps = 20;
-    const QColor layer(0, 0, 0, int(255 * 0.8 * m_progress / steps * 2));
+    const QColor layer(0, 0, 0, int(255 * 0.8 * m_progress / steps));
     painter.setBrush(layer);
     for (int i = steps; i >= 1; --i) {
         const qreal grow = shadowBlur / 2.0 * i / steps;
