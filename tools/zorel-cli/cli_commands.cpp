@@ -3,6 +3,7 @@
 #include "host/app_identity.h"
 #include "layout_command.h"
 #include "note_command.h"
+#include "palette_command.h"
 #include "vault_commands.h"
 
 #include <QTextStream>
@@ -27,6 +28,8 @@ const QList<Command>& commandTable() {
         {"layout", "Lay out graph JSON from stdin and print the node positions.", runLayoutCommand},
         {"note", "note fmt|doc|html: read a note on stdin and print it written back, as "
                  "document JSON or as HTML.", runNoteCommand},
+        {"palette", "palette DIR QUERY: print the command palette's rows for QUERY.",
+         runPaletteCommand},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "ui/graph/graph_records_cache.h"
 #include "ui/graph/graph_store_link.h"
 #include "ui/graph/graph_view.h"
+#include "ui/palette/command_palette.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/theme/theme.h"
 #include "ui/workspace/editor_pane.h"
@@ -85,8 +86,16 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
     m_main->addWidget(m_graph);
     m_row->addWidget(m_main, 1);
 
+    // Created between the content and the settings window: it stacks above the one and
+    // below the other. Its keys come after the workspace's shortcuts, so that its own
+    // Control+N in the open list wins.
+    m_shortcuts = new GlobalShortcuts(m_store, parent ? parent->window() : this);
+    m_palette = new palette::CommandPalette(m_store, this);
+    connect(m_palette, &palette::CommandPalette::stateChanged, this, &Workspace::updateBlur);
+    connect(m_dock, &IconDock::searchClicked, m_palette, &palette::CommandPalette::toggle);
+
     m_settings = new SettingsWindow(this);
-    connect(m_settings, &SettingsWindow::closed, this, [this] { setBlurred(false); });
+    connect(m_settings, &SettingsWindow::closed, this, &Workspace::updateBlur);
 
     connect(m_welcome, &WelcomeScreen::openVaultRequested, this, &Workspace::openVault);
     connect(m_dock, &IconDock::editorClicked, this,
@@ -105,8 +114,6 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
         Q_UNUSED(creating);
     });
 
-    m_shortcuts = new GlobalShortcuts(m_store, parent ? parent->window() : this);
-
     m_subscription =
         m_store.subscribe([this](const VaultState& next, const VaultState&) { render(next); });
     render(m_store.state());
@@ -122,7 +129,7 @@ void Workspace::openVault() {
 void Workspace::openSettings() {
     const auto& vault = m_store.state().vaultPath;
     m_settings->open(vault.value_or(QString()));
-    setBlurred(true);
+    updateBlur();
 }
 
 graph::GraphView* Workspace::graphView() const {
@@ -143,14 +150,20 @@ void Workspace::resizeEvent(QResizeEvent*) {
         m_settings->setGeometry(rect());
 }
 
-void Workspace::setBlurred(bool blurred) {
-    if (blurred) {
-        auto* blur = new QGraphicsBlurEffect(m_content);
-        blur->setBlurRadius(8);
-        m_content->setGraphicsEffect(blur);
-    } else {
+void Workspace::updateBlur() {
+    const int radius = m_settings->isVisible()                                        ? 8
+                       : m_palette->state() != palette::CommandPalette::State::hidden ? 6
+                                                                                      : 0;
+    if (radius == 0) {
         m_content->setGraphicsEffect(nullptr);
+        return;
     }
+    auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_content->graphicsEffect());
+    if (!blur) {
+        blur = new QGraphicsBlurEffect(m_content);
+        m_content->setGraphicsEffect(blur);
+    }
+    blur->setBlurRadius(radius);
 }
 
 void Workspace::showSidebar(bool shown) {

@@ -17,6 +17,10 @@ namespace zorel::store {
 class VaultStore;
 }
 
+namespace zorel::ui::palette {
+class CommandPalette;
+}
+
 namespace zorel::ui {
 
 namespace graph {
@@ -56,6 +60,7 @@ public:
     graph::GraphView* localGraphView() const;
     SettingsWindow* settings() const { return m_settings; }
     GlobalShortcuts* shortcuts() const { return m_shortcuts; }
+    palette::CommandPalette* palette() const { return m_palette; }
     // The page of the main area that is shown now.
     QWidget* currentMainView() const;
 
@@ -70,7 +75,8 @@ private:
     void render(const store::VaultState& state);
     void showSidebar(bool shown);
     void showGraphView(bool shown);
-    void setBlurred(bool blurred);
+    // Blurs what lies under the settings window or the palette.
+    void updateBlur();
 
     store::VaultStore& m_store;
     host::HostServices& m_host;
@@ -93,6 +99,7 @@ private:
     QPointer<graph::GraphView> m_localGraphView;
     SettingsWindow* m_settings;
     GlobalShortcuts* m_shortcuts;
+    palette::CommandPalette* m_palette;
 };
 
 } // namespace zorel::ui

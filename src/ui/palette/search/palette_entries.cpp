@@ -37,4 +37,13 @@ PaletteEntry noteEntry(const QString& fileName, const QString& path) {
     return entry;
 }
 
+QList<PaletteEntry> paletteEntryList(const QList<PaletteNote>& notes) {
+    QList<PaletteEntry> entries;
+    entries.reserve(notes.size() + 2);
+    entries << newNoteEntry() << graphViewEntry();
+    for (const PaletteNote& note : notes)
+        entries << noteEntry(note.fileName, note.path);
+    return entries;
+}
+
 } // namespace zorel::ui::palette

@@ -2,6 +2,8 @@
 
 #include "ui/palette/search/palette_entry.h"
 
+#include <QList>
+
 namespace zorel::ui::palette {
 
 // The palette's fixed commands, without their actions, which the palette attaches.
@@ -11,5 +13,14 @@ PaletteEntry graphViewEntry();
 // The entry that opens a note, found by its name, its file name or its folder's name.
 // `fileName` is the note's file name with ".md"; `path` its absolute note path.
 PaletteEntry noteEntry(const QString& fileName, const QString& path);
+
+// A note as the entry list needs it.
+struct PaletteNote {
+    QString fileName; // with ".md"
+    QString path;
+};
+
+// The whole entry list: the two commands, then one entry per note in the given order.
+QList<PaletteEntry> paletteEntryList(const QList<PaletteNote>& notes);
 
 } // namespace zorel::ui::palette
