@@ -1,4 +1,4 @@
-// Every example of the CommonMark specification: what the writer makes of a document reads
+// Every CommonMark reference example: what the writer makes of a document reads
 // back as the same document, so that a note looks the same after it is saved and reopened.
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
