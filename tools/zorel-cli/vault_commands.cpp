@@ -1,16 +1,11 @@
 #include "vault_commands.h"
 
-#include "store/favorites_storage.h"
+#include "cli_vault.h"
+
 #include "store/note_text.h"
-#include "store/vault_store.h"
 #include "store/wiki_links.h"
 
-#include "host/host_bridge.h"
-#include "host/permission_set.h"
-
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -20,23 +15,6 @@ namespace zorel::cli {
 namespace {
 
 using store::FileEntry;
-
-// The open panel of a command-line run: it is never shown, so it picks nothing.
-class NoDialog : public host::OpenDialogPresenter {
-public:
-    QCoro::Task<QStringList> pick(host::DialogOptions) override { co_return QStringList{}; }
-};
-
-// The application's own favourites, so that the tree shows the stars the user set.
-std::unique_ptr<store::FavoritesStorage> applicationFavorites() {
-    return std::make_unique<store::SettingsFavoritesStorage>(
-        std::make_unique<QSettings>(QStringLiteral("Zorel"), QStringLiteral("ZoRel")));
-}
-
-int fail(const QString& message) {
-    QTextStream(stderr) << "zorel-cli: " << message << '\n';
-    return 1;
-}
 
 // JSON texts written by hand, so that object members keep the store's field order.
 QString jsonString(const QString& text) {
@@ -76,16 +54,6 @@ QString graphJson(const store::GraphData& graph) {
         .arg(nodes.join(u','), links.join(u','));
 }
 
-// The entries of the store's diagnostic log written during a run.
-QStringList capturedLog;
-
-void captureStoreLog(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (QLatin1String(context.category) == QLatin1String("zorel.ui"))
-        capturedLog << message;
-    else
-        QTextStream(stderr) << qFormatLogMessage(type, context, message) << '\n';
-}
-
 } // namespace
 
 int runLinks(const QStringList& arguments) {
@@ -107,31 +75,14 @@ int runVault(const QStringList& arguments) {
     if (arguments.size() != 2 || (arguments[0] != u"tree" && arguments[0] != u"graph"))
         return fail(usage);
     const bool wantsGraph = arguments[0] == u"graph";
-    const QString folder = QDir::cleanPath(QFileInfo(arguments[1]).absoluteFilePath());
-
-    auto runtime = std::make_shared<host::HostRuntime>();
-    runtime->scope.allowFolder(folder, true); // as the open panel grants a picked vault
-    host::HostBridge bridge(runtime, QString::fromLatin1(host::mainWindowLabel),
-                            std::make_shared<NoDialog>(), [](const QUrl&) {});
-
-    // A folder that cannot be listed is no vault; the store would only log it.
-    auto listing = bridge.listDirectory(folder);
-    const auto listed = QCoro::waitFor(listing);
-    if (!listed)
-        return fail(listed.error());
-
-    capturedLog.clear();
-    const QtMessageHandler previousHandler = qInstallMessageHandler(captureStoreLog);
-    store::VaultStore vault(bridge, applicationFavorites());
-    auto opening = vault.setVaultPath(folder);
-    QCoro::waitFor(opening);
-    qInstallMessageHandler(previousHandler);
-    if (!capturedLog.isEmpty())
-        return fail(capturedLog.first());
+    QString error;
+    const auto vault = CliVault::open(arguments[1], applicationFavorites(), error);
+    if (!vault)
+        return fail(error);
 
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    out << (wantsGraph ? graphJson(vault.state().graphData) : treeJson(vault.state().files))
+    out << (wantsGraph ? graphJson(vault->state().graphData) : treeJson(vault->state().files))
         << '\n';
     return 0;
 }
