@@ -153,9 +153,12 @@ bool GlobPattern::matchFrom(qsizetype p, const QStringList& names, qsizetype n,
 }
 
 bool GlobPattern::matches(const QString& path, Qt::CaseSensitivity cs) const {
-    if (path.startsWith(u'/') != m_absolute)
-        return false;
-    return matchFrom(0, path.split(u'/', Qt::SkipEmptyParts), 0, cs);
+    return matches(path.startsWith(u'/'), path.split(u'/', Qt::SkipEmptyParts), cs);
+}
+
+bool GlobPattern::matches(bool absolute, const QStringList& components,
+                          Qt::CaseSensitivity cs) const {
+    return absolute == m_absolute && matchFrom(0, components, 0, cs);
 }
 
 } // namespace zorel::host

@@ -18,6 +18,10 @@ public:
     static QString escape(const QString& path);
 
     bool matches(const QString& path, Qt::CaseSensitivity caseSensitivity) const;
+    // The same for a path already cut into its components, so that one path can be
+    // matched against many patterns with a single split.
+    bool matches(bool absolute, const QStringList& components,
+                 Qt::CaseSensitivity caseSensitivity) const;
     const QString& text() const { return m_text; }
 
 private:

@@ -8,9 +8,16 @@ namespace zorel::host {
 namespace {
 
 bool hasUrlScheme(const QString& text) {
+    if (text.startsWith(u'/'))
+        return false; // an absolute path, the common case, needs no pattern
     // A scheme of two or more letters, so that a one-letter drive name is not a scheme.
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
     return scheme.match(text).hasMatch();
+}
+
+bool hasParentComponent(const QString& path) {
+    return path == u".." || path.startsWith(u"../") || path.endsWith(u"/..") ||
+           path.contains(u"/../");
 }
 
 } // namespace
@@ -23,7 +30,7 @@ Result<QString> parsePathArgument(const QString& text) {
             return Error{QStringLiteral("URL is not a valid path")};
         path = url.toLocalFile();
     }
-    if (path.split(u'/').contains(QStringLiteral("..")))
+    if (hasParentComponent(path))
         return Error{QStringLiteral(
             "cannot traverse directory, rewrite the path without the use of `../`")};
     return path;

@@ -95,9 +95,11 @@ void PathScope::addAllowed(const QStringList& patterns) {
 
 bool PathScope::matchesAny(const QList<GlobPattern>& patterns, QMutex& lock,
                            const QString& path) const {
+    const bool absolute = path.startsWith(u'/');
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
     QMutexLocker locker(&lock);
     return std::any_of(patterns.cbegin(), patterns.cend(), [&](const GlobPattern& pattern) {
-        return pattern.matches(path, m_caseSensitivity);
+        return pattern.matches(absolute, components, m_caseSensitivity);
     });
 }
 
