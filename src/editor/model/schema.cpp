@@ -79,6 +79,18 @@ bool allowsMarkType(NodeType parent, MarkType) {
     return parent == NodeType::Paragraph || parent == NodeType::Heading;
 }
 
+namespace {
+
+// The defaults with each attribute that `given` names replaced; unknown names are dropped.
+Attrs withGiven(Attrs defaults, const Attrs& given) {
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (defaults.contains(it.key()))
+            defaults.insert(it.key(), it.value());
+    return defaults;
+}
+
+} // namespace
+
 Attrs nodeAttrs(NodeType type, const Attrs& given) {
     Attrs defaults;
     switch (type) {
@@ -104,10 +116,7 @@ Attrs nodeAttrs(NodeType type, const Attrs& given) {
     default:
         return {};
     }
-    for (auto it = given.begin(); it != given.end(); ++it)
-        if (defaults.contains(it.key()))
-            defaults.insert(it.key(), it.value());
-    return defaults;
+    return withGiven(defaults, given);
 }
 
 Attrs markAttrs(MarkType type, const Attrs& given) {
@@ -126,10 +135,7 @@ Attrs markAttrs(MarkType type, const Attrs& given) {
     default:
         return {};
     }
-    for (auto it = given.begin(); it != given.end(); ++it)
-        if (defaults.contains(it.key()))
-            defaults.insert(it.key(), it.value());
-    return defaults;
+    return withGiven(defaults, given);
 }
 
 bool hasAttributes(NodeType type) {

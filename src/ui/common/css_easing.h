@@ -18,5 +18,8 @@ inline QEasingCurve easeInOut() {
 inline QEasingCurve easeOut() {
     return cubicBezier(0, 0, 0.58, 1);
 }
+inline QEasingCurve easeIn() {
+    return cubicBezier(0.42, 0, 1, 1);
+}
 
 } // namespace zorel::ui

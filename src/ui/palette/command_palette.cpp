@@ -32,10 +32,6 @@ constexpr int windowMargin = 16;
 constexpr int shadowOffsetY = 32;
 constexpr int shadowBlur = 80;
 
-QEasingCurve easeIn() {
-    return cubicBezier(0.42, 0, 1, 1);
-}
-
 // The box grows slightly past its size and settles while it fades in.
 qreal scaleAt(qreal progress) {
     return progress < 0.5 ? 0.99 + 0.02 * (progress / 0.5) : 1.01 - 0.01 * ((progress - 0.5) / 0.5);

@@ -1,5 +1,6 @@
 #include "ui/palette/palette_keys.h"
 
+#include "ui/common/key_press_route.h"
 #include "ui/palette/command_palette.h"
 #include "ui/palette/key_binding.h"
 
@@ -59,16 +60,8 @@ bool PaletteKeys::takesText(const QWidget* widget) {
 }
 
 bool PaletteKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    // A key press travels from the focused widget up to its window; act only on its first
-    // stop, and only for this window.
-    auto* target = qobject_cast<QWidget*>(watched);
-    QWidget* window = m_palette.window();
-    if (!target || target->window() != window)
-        return false;
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    if (target != first)
+    QWidget* target = firstStopOfKeyPress(watched, event, m_palette.window());
+    if (!target)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (paletteToggleBinding().matches(*key)) {

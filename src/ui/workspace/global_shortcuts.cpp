@@ -1,6 +1,7 @@
 #include "ui/workspace/global_shortcuts.h"
 
 #include "store/vault_store.h"
+#include "ui/common/key_press_route.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,15 +48,8 @@ bool GlobalShortcuts::handleKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool GlobalShortcuts::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    // A key press travels from the focused widget up to its window; act only on its first
-    // stop, and only for this window.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != m_window)
-        return false;
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
-    if (widget != first)
+    QWidget* widget = firstStopOfKeyPress(watched, event, m_window);
+    if (!widget)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (!handleKey(key->key(), key->modifiers()))
