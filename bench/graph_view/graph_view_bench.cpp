@@ -1,5 +1,5 @@
-// Drawing one frame of the full graph pane into an offscreen image, with the graph laid
-// out and at its automatic scale, the way the pane shows a large vault.
+// Drawing one frame of the full graph pane and showing it in an offscreen window image,
+// with the graph laid out and at its automatic scale, the way the pane shows a large vault.
 #include "ui/graph/graph_painter.h"
 #include "ui/graph/layout/force_layout.h"
 #include "ui/graph/layout/graph_records.h"
@@ -36,7 +36,7 @@ std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links, int reach) {
     auto records = std::make_shared<GraphRecords>(input);
     ForceLayout layout(LayoutSettings::fullPane(), [] { return std::int64_t(0); });
     layout.takeData(records);
-    for (int tick = 0; tick < 100; ++tick)
+    for (int tick = 0; tick < 300; ++tick)
         layout.frame();
     return records;
 }
@@ -49,12 +49,15 @@ void drawFrame(benchmark::State& state, double scale, int reach) {
     ViewTransform transform;
     transform.k = scale > 0 ? scale : automaticScale(nodes);
     const QSize surface(1280, 756);
-    QImage image(surface, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(surface, QImage::Format_RGB32);
+    QImage window(surface, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        QPainter p(&image);
-        painter.paint(p, *records, transform, surface);
+        painter.paint(frame, records.get(), transform);
+        // The view then shows the frame in its window.
+        QPainter p(&window);
+        p.drawImage(QPointF(), frame);
         p.end();
-        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(window.constBits());
     }
     state.counters["links"] = double(records->links().size());
     state.counters["scale"] = transform.k;
@@ -73,7 +76,11 @@ void BM_DrawFrameWithNames(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DrawFrameAtAutomaticScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameAtAutomaticScale)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrameRandomLinks)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrameWithNames)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -29,43 +29,42 @@ GraphPainter::GraphPainter(const GraphViewStyle& style) : m_style(style) {
     m_nameFont.setPixelSize(int(GraphViewStyle::nameFontPixels));
 }
 
-void GraphPainter::paint(QPainter& painter, const GraphRecords& records,
-                         const ViewTransform& transform, QSizeF surface) {
-    if (m_style.background.alpha() > 0)
-        painter.fillRect(QRectF(QPointF(), surface), m_style.background);
-    const int count = records.nodeCount();
-    if (count == 0)
+void GraphPainter::paint(QImage& frame, const GraphRecords* records,
+                         const ViewTransform& transform) {
+    const QColor background =
+        m_style.background.alpha() > 0 ? m_style.background : QColor(Qt::transparent);
+    const int count = records ? records->nodeCount() : 0;
+    if (count == 0) {
+        frame.fill(background);
         return;
+    }
 
+    const QSizeF surface = frame.deviceIndependentSize();
     const QPointF shift = transform.offset + ViewTransform::centre(surface);
     m_screen.resize(count);
     for (int i = 0; i < count; ++i)
-        m_screen[i] = QPointF(records.x[i] * transform.k, records.y[i] * transform.k) + shift;
+        m_screen[i] = QPointF(records->x[i] * transform.k, records->y[i] * transform.k) + shift;
 
     const double reach = m_style.nodeRadius * transform.k + m_style.nodeOutlineWidth * transform.k;
     const QRectF visible =
         QRectF(QPointF(), surface).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
+    paintLinks(frame, *records, visible, background);
+    QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintLinks(painter, records, visible);
-    paintNodes(painter, records, transform.k, visible);
+    paintNodes(painter, *records, transform.k, visible);
 }
 
-void GraphPainter::paintLinks(QPainter& painter, const GraphRecords& records, QRectF visible) {
-    m_lines.clear();
+void GraphPainter::paintLinks(QImage& frame, const GraphRecords& records, QRectF visible,
+                              QColor background) {
+    const double ratio = frame.devicePixelRatioF();
+    m_links.begin(frame.size(), m_style.linkColor, m_style.linkWidth * ratio);
     for (const GraphRecords::Link& link : records.links()) {
         const QPointF a = m_screen[link.source];
         const QPointF b = m_screen[link.target];
         if (!outside(a, b, visible))
-            m_lines.emplace_back(a, b);
+            m_links.draw(QLineF(a * ratio, b * ratio));
     }
-    if (m_lines.empty())
-        return;
-    QPen pen(m_style.linkColor, m_style.linkWidth);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    // One call strokes every link, as they share colour and width.
-    painter.drawLines(m_lines.data(), int(m_lines.size()));
+    m_links.paint(frame, background);
 }
 
 void GraphPainter::paintNodes(QPainter& painter, const GraphRecords& records, double k,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/graph/graph_view_style.h"
+#include "ui/graph/line_layer.h"
 #include "ui/graph/view_transform.h"
 
 #include <QFont>
 #include <QImage>
-#include <QLineF>
 #include <QPointF>
 
 #include <vector>
@@ -16,19 +16,21 @@ namespace zorel::ui::graph {
 
 class GraphRecords;
 
-// Draws one frame of a graph: links under all nodes, then each node with its name, in
-// list order so that later nodes cover earlier ones. It works in screen coordinates, so
-// line widths and names keep their size at any scale, and skips what lies outside the
-// surface. Its buffers keep their capacity between frames.
+// Draws one frame of a graph into an image: the background, links under all nodes, then
+// each node with its name, in list order so that later nodes cover earlier ones. It works
+// in screen coordinates, so line widths and names keep their size at any scale, and skips
+// what lies outside the frame. Its buffers keep their capacity between frames.
 class GraphPainter {
 public:
     explicit GraphPainter(const GraphViewStyle& style);
 
-    void paint(QPainter& painter, const GraphRecords& records, const ViewTransform& transform,
-               QSizeF surface);
+    // `frame` is Format_RGB32 (for an opaque background) or Format_ARGB32_Premultiplied; its
+    // device pixel ratio gives the pixel density. Null `records` draws the background only.
+    void paint(QImage& frame, const GraphRecords* records, const ViewTransform& transform);
 
 private:
-    void paintLinks(QPainter& painter, const GraphRecords& records, QRectF visible);
+    // Fills the frame with the background and the links over it.
+    void paintLinks(QImage& frame, const GraphRecords& records, QRectF visible, QColor background);
     void paintNodes(QPainter& painter, const GraphRecords& records, double k, QRectF visible);
 
     const QImage& nodeSprite(double k, double devicePixelRatio);
@@ -40,7 +42,7 @@ private:
     double m_spriteScale = 0;
     QFont m_nameFont;
     std::vector<QPointF> m_screen; // each node's centre on the surface
-    std::vector<QLineF> m_lines;
+    LineLayer m_links;
 };
 
 } // namespace zorel::ui::graph

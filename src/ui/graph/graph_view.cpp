@@ -97,7 +97,7 @@ void GraphView::advanceFrame() {
 
 void GraphView::positionsChanged() {
     m_gridStale = true;
-    update();
+    redrawFrame();
 }
 
 QPointF GraphView::screenPosition(int node) const {
@@ -118,13 +118,30 @@ int GraphView::nodeAt(QPointF screenPoint) {
     return m_grid.nodeAt(*records, m_transform.toGraph(screenPoint, size()), reach);
 }
 
+void GraphView::redrawFrame() {
+    m_frameStale = true;
+    update();
+}
+
 void GraphView::paintEvent(QPaintEvent*) {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (m_frame.size() != pixels || m_frame.devicePixelRatioF() != ratio) {
+        const bool opaque = m_style.background.alpha() == 255;
+        m_frame =
+            QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frameStale = true;
+    }
+    // Exposing the view, or moving the hover label over it, shows the frame already drawn.
+    if (m_frameStale) {
+        m_painter.paint(m_frame, m_layout.records().get(), m_transform);
+        m_frameStale = false;
+    }
     QPainter painter(this);
-    const auto& records = m_layout.records();
-    if (records)
-        m_painter.paint(painter, *records, m_transform, size());
-    else if (m_style.background.alpha() > 0)
-        painter.fillRect(rect(), m_style.background);
+    painter.drawImage(QPointF(), m_frame);
 }
 
 void GraphView::mousePressEvent(QMouseEvent* event) {
@@ -182,7 +199,7 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
             m_transform.offset += event->position() - m_lastPoint;
             m_panned = true;
             setHovered(-1);
-            update();
+            redrawFrame();
         }
         break;
     case Gesture::Press:
@@ -239,7 +256,7 @@ void GraphView::wheelEvent(QWheelEvent* event) {
         ViewTransform::clampScale(m_transform.k * std::exp2(-step.delta * step.rate));
     if (scale != m_transform.k) {
         m_transform.zoomAbout(scale, event->position(), size());
-        update();
+        redrawFrame();
     }
     m_pointer = event->position();
     m_wheelGesture.start();

@@ -69,6 +69,7 @@ private:
 
     void startFrames();
     void positionsChanged();
+    void redrawFrame();
     int nodeAt(QPointF screenPoint);
     void updateHover();
     void setHovered(int node);
@@ -78,6 +79,8 @@ private:
     GraphViewStyle m_style;
     ForceLayout m_layout;
     GraphPainter m_painter;
+    QImage m_frame; // the last frame drawn, shown again until something in it changes
+    bool m_frameStale = true;
     NodeHitGrid m_grid;
     bool m_gridStale = true;
     double m_gridReach = 0;
