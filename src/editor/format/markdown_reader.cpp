@@ -1,6 +1,7 @@
 #include "editor/format/markdown_reader.h"
 
 #include "editor/format/html_reader.h"
+#include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -170,7 +171,10 @@ QByteArray markdownToHtml(const QString& markdown) {
 }
 
 Node readMarkdown(const QString& markdown) {
-    return documentFromHtml(markdownToHtml(markdown));
+    const QByteArray html = markdownToHtml(markdown);
+    if (const std::optional<HtmlTree> tree = parseRenderedHtml(html))
+        return documentFromHtmlTree(*tree);
+    return documentFromHtml(html);
 }
 
 Slice readMarkdownInline(const QString& markdown) {
