@@ -239,7 +239,8 @@ private:
     MarkSet elementMarks(const Element& element, const MarkSet& marks, QString& spanStyle) const {
         MarkSet result = marks;
         const bool styled = hasAttribute(element, "style");
-        const StyleDeclarations own = StyleDeclarations::parse(attribute(element, "style"));
+        const StyleDeclarations own =
+            styled ? StyleDeclarations::parse(attribute(element, "style")) : StyleDeclarations();
         auto add = [&](MarkType type, const Attrs& attrs = {}) {
             result = addMarkToSet(result, Mark::create(type, attrs));
         };
@@ -272,11 +273,14 @@ private:
         case GUMBO_TAG_A: {
             const QString href = attribute(element, "href");
             if (hasAttribute(element, "href") && isReadableLinkAddress(href)) {
-                Attrs attrs{{"href", href}};
+                // The defaults with the element's own values: what Mark::create makes of
+                // them, built with one copy instead of two.
+                Attrs attrs = markAttrs(MarkType::Link);
+                attrs.insert(QLatin1String("href"), href);
                 for (const char* name : {"target", "rel", "class", "title"})
                     if (hasAttribute(element, name))
                         attrs.insert(QLatin1String(name), attribute(element, name));
-                add(MarkType::Link, attrs);
+                result = addMarkToSet(result, Mark{MarkType::Link, attrs});
             }
             break;
         }

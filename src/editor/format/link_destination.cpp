@@ -115,10 +115,7 @@ bool isRefusedDestination(const QString& normalized) {
 
 bool isReadableLinkAddress(const QString& href) {
     // Scheme detection sees what the check sees: "java\nscript:" is a scheme too.
-    QString cleaned;
-    for (QChar c : href)
-        if (!c.isSpace() && c.category() != QChar::Other_Control)
-            cleaned.append(c);
+    const QString cleaned = withoutSpaceOrControls(href);
     if (cleaned.isEmpty())
         return false;
     return isAllowedLinkAddress(href) || schemeOf(cleaned).isEmpty();
