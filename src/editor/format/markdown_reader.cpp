@@ -1,14 +1,11 @@
 #include "editor/format/markdown_reader.h"
 
+#include "editor/format/cmark_parser.h"
+#include "editor/format/costly_paragraphs.h"
 #include "editor/format/html_reader.h"
 #include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
 
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
-#include <cmark-gfm.h>
-
-#include <memory>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -17,36 +14,6 @@ namespace {
 
 // Containers nested deeper than this are read as their source text, not as structure.
 constexpr int maxNesting = 100;
-
-struct NodeFree {
-    void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
-using CmarkTree = std::unique_ptr<cmark_node, NodeFree>;
-
-class CmarkParser {
-public:
-    CmarkParser() {
-        cmark_gfm_core_extensions_ensure_registered();
-        m_parser = cmark_parser_new(options);
-        for (const char* name : {"table", "strikethrough"})
-            if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
-                cmark_parser_attach_syntax_extension(m_parser, extension);
-    }
-    ~CmarkParser() { cmark_parser_free(m_parser); }
-    CmarkParser(const CmarkParser&) = delete;
-    CmarkParser& operator=(const CmarkParser&) = delete;
-
-    CmarkTree parse(const QByteArray& utf8) {
-        cmark_parser_feed(m_parser, utf8.constData(), size_t(utf8.size()));
-        return CmarkTree(cmark_parser_finish(m_parser));
-    }
-    cmark_llist* extensions() const { return cmark_parser_get_syntax_extensions(m_parser); }
-
-    static constexpr int options = CMARK_OPT_UNSAFE | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE;
-
-private:
-    cmark_parser* m_parser;
-};
 
 bool isContainer(cmark_node_type type) {
     return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
@@ -159,7 +126,7 @@ void normalizeDestinations(cmark_node* root) {
 } // namespace
 
 QByteArray markdownToHtml(const QString& markdown) {
-    const QByteArray utf8 = markdown.toUtf8();
+    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
     CmarkParser parser;
     CmarkTree root = parser.parse(utf8);
     flattenDeepNesting(root.get(), utf8);
