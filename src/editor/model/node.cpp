@@ -47,27 +47,46 @@ Fragment::Fragment(std::vector<Node> children) {
     if (children.empty())
         return;
     // Adjacent text nodes with the same marks are one run.
+    auto needsJoining = [&] {
+        for (size_t i = 0; i < children.size(); ++i) {
+            const Node& child = children[i];
+            if (child.isText() &&
+                (child.textValue().isEmpty() ||
+                 (i > 0 && children[i - 1].isText() && children[i - 1].marks() == child.marks())))
+                return true;
+        }
+        return false;
+    };
     std::vector<Node> joined;
-    joined.reserve(children.size());
-    for (Node& child : children) {
-        if (child.isText() && child.textValue().isEmpty())
-            continue;
-        if (!joined.empty() && child.isText() && joined.back().isText() &&
-            joined.back().marks() == child.marks()) {
-            joined.back() = joined.back().withText(joined.back().textValue() + child.textValue());
-        } else {
-            joined.push_back(std::move(child));
+    if (!needsJoining()) {
+        joined = std::move(children);
+    } else {
+        joined.reserve(children.size());
+        for (Node& child : children) {
+            if (child.isText() && child.textValue().isEmpty())
+                continue;
+            if (!joined.empty() && child.isText() && joined.back().isText() &&
+                joined.back().marks() == child.marks()) {
+                joined.back() =
+                    joined.back().withText(joined.back().textValue() + child.textValue());
+            } else {
+                joined.push_back(std::move(child));
+            }
         }
     }
     if (joined.empty())
         return;
     auto storage = std::make_shared<Storage>();
-    storage->count = int(joined.size());
-    for (size_t start = 0; start < joined.size(); start += chunkCapacity) {
-        const size_t end = std::min(joined.size(), start + chunkCapacity);
+    const size_t count = joined.size();
+    storage->count = int(count);
+    for (size_t start = 0; start < count; start += chunkCapacity) {
+        const size_t end = std::min(count, start + chunkCapacity);
         auto chunk = std::make_shared<Storage::Chunk>();
-        chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
-                            std::make_move_iterator(joined.begin() + long(end)));
+        if (start == 0 && end == count)
+            chunk->nodes = std::move(joined); // the common case: one chunk holds them all
+        else
+            chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
+                                std::make_move_iterator(joined.begin() + long(end)));
         storage->firstIndex.push_back(int(start));
         storage->firstPos.push_back(m_size);
         for (const Node& node : chunk->nodes)
