@@ -42,36 +42,6 @@ void replaceWithParagraph(cmark_node* node, const QByteArray& text) {
     cmark_node_free(node);
 }
 
-// Containers deeper than the limit become paragraphs of their source text.
-void flattenDeepNesting(cmark_node* root, const QByteArray& utf8) {
-    std::vector<cmark_node*> tooDeep;
-    cmark_iter* iter = cmark_iter_new(root);
-    int depth = 0;
-    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        cmark_node* node = cmark_iter_get_node(iter);
-        if (!isContainer(cmark_node_get_type(node)))
-            continue;
-        if (event == CMARK_EVENT_EXIT) {
-            --depth;
-            continue;
-        }
-        if (++depth > maxNesting) {
-            tooDeep.push_back(node);
-            --depth;
-            cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
-        }
-    }
-    cmark_iter_free(iter);
-    if (tooDeep.empty())
-        return;
-    QList<QByteArray> lines = utf8.split('\n');
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    for (cmark_node* node : tooDeep)
-        replaceWithParagraph(node, sourceText(node, lines));
-}
-
 // A link or image whose destination is refused stays as the text it was written as.
 void replaceWithSource(cmark_node* node, const QByteArray& url) {
     const bool image = cmark_node_get_type(node) == CMARK_NODE_IMAGE;
@@ -94,30 +64,55 @@ void replaceWithSource(cmark_node* node, const QByteArray& url) {
     cmark_node_free(node);
 }
 
-void normalizeDestinations(cmark_node* root) {
+// Readies cmark's tree in one walk: containers deeper than the limit become paragraphs of
+// their source text (what is inside them is not walked), code blocks lose the line feed
+// that ends every block's content, and link and image destinations are normalised, the
+// refused ones left as the text they were written as.
+void prepareTree(cmark_node* root, const QByteArray& utf8) {
+    std::vector<cmark_node*> tooDeep;
     std::vector<cmark_node*> refused;
     cmark_iter* iter = cmark_iter_new(root);
+    int depth = 0;
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
         cmark_node* node = cmark_iter_get_node(iter);
         const cmark_node_type type = cmark_node_get_type(node);
-        if (event == CMARK_EVENT_ENTER && type == CMARK_NODE_CODE_BLOCK) {
-            // The line feed that ends every code block's content is not part of the code.
+        if (isContainer(type)) {
+            if (event == CMARK_EVENT_EXIT) {
+                --depth;
+            } else if (++depth > maxNesting) {
+                tooDeep.push_back(node);
+                --depth;
+                cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+            }
+            continue;
+        }
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        if (type == CMARK_NODE_CODE_BLOCK) {
             QByteArray code = cmark_node_get_literal(node);
             if (code.endsWith('\n')) {
                 code.chop(1);
                 cmark_node_set_literal(node, code.constData());
             }
+        } else if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
+            const QString url = QString::fromUtf8(cmark_node_get_url(node));
+            const QString normalized = normalizeDestination(url);
+            if (isRefusedDestination(normalized))
+                refused.push_back(node);
+            else if (normalized != url)
+                cmark_node_set_url(node, normalized.toUtf8().constData());
         }
-        if (event != CMARK_EVENT_ENTER || (type != CMARK_NODE_LINK && type != CMARK_NODE_IMAGE))
-            continue;
-        const QString normalized =
-            normalizeDestination(QString::fromUtf8(cmark_node_get_url(node)));
-        if (isRefusedDestination(normalized))
-            refused.push_back(node);
-        else
-            cmark_node_set_url(node, normalized.toUtf8().constData());
     }
     cmark_iter_free(iter);
+
+    if (!tooDeep.empty()) {
+        QList<QByteArray> lines = utf8.split('\n');
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        for (cmark_node* node : tooDeep)
+            replaceWithParagraph(node, sourceText(node, lines));
+    }
     // Innermost first: an image inside a refused link is handled before the link moves it.
     for (auto it = refused.rbegin(); it != refused.rend(); ++it)
         replaceWithSource(*it, cmark_node_get_url(*it));
@@ -129,8 +124,7 @@ QByteArray markdownToHtml(const QString& markdown) {
     const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
     CmarkParser parser;
     CmarkTree root = parser.parse(utf8);
-    flattenDeepNesting(root.get(), utf8);
-    normalizeDestinations(root.get());
+    prepareTree(root.get(), utf8);
     char* html = cmark_render_html(root.get(), CmarkParser::options, parser.extensions());
     QByteArray result(html);
     free(html);

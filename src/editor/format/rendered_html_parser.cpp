@@ -5,6 +5,7 @@
 // refused and read by the general parser.
 #include "editor/format/html_tree.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zorel::editor::format {
@@ -73,7 +74,7 @@ constexpr TagRule tagRules[] = {
 };
 
 // The rule for a tag name in any letter case; none for tags outside the subset.
-const TagRule* findRule(QStringView name) {
+const TagRule* findRule(QByteArrayView name) {
     static const std::vector<const TagRule*> byTag = [] {
         std::vector<const TagRule*> table(GUMBO_TAG_LAST + 1, nullptr);
         for (const TagRule& rule : tagRules)
@@ -84,7 +85,7 @@ const TagRule* findRule(QStringView name) {
     if (name.size() >= qsizetype(sizeof lower))
         return nullptr;
     for (qsizetype i = 0; i < name.size(); ++i)
-        lower[i] = char(name[i].toLatin1() | 0x20); // name characters are ASCII letters or digits
+        lower[i] = char(name[i] | 0x20); // name characters are ASCII letters or digits
     const GumboTag tag = gumbo_tagn_enum(lower, unsigned(name.size()));
     return tag == GUMBO_TAG_UNKNOWN ? nullptr : byTag[tag];
 }
@@ -107,30 +108,31 @@ bool allowedIn(Role role, Content parent) {
     return false;
 }
 
-bool isHtmlSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f';
+bool isHtmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f';
 }
 
-bool isNameChar(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'-' || c == u'_' || c == u':';
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == ':';
 }
 
 class RenderedHtmlParser {
 public:
-    explicit RenderedHtmlParser(const QString& html) : m_html(html) {
+    explicit RenderedHtmlParser(QByteArrayView html) : m_html(html) {
         HtmlTree::Node body;
         body.kind = HtmlTree::Kind::Element;
         body.tag = GUMBO_TAG_BODY;
+        // A node for each tag at most, and one for the text before each.
+        m_tree.nodes.reserve(size_t(html.count('<')) + 2);
         m_tree.nodes.push_back(body);
-        m_tree.text.reserve(html.size());
         m_open.push_back({0, -1, Content::Flow, GUMBO_TAG_BODY});
     }
 
     std::optional<HtmlTree> parse() {
         const qsizetype size = m_html.size();
         while (m_pos < size) {
-            const bool ok = m_html[m_pos] == u'<' ? readTag() : readText();
+            const bool ok = m_html[m_pos] == '<' ? readTag() : readText();
             if (!ok)
                 return std::nullopt;
         }
@@ -161,25 +163,24 @@ private:
 
     // Appends the text with the character references cmark writes decoded; false for any
     // other reference.
-    bool decodeInto(QStringView source, QString& target) {
+    static bool decodeInto(QByteArrayView source, QString& target) {
+        static constexpr std::pair<const char*, char16_t> references[] = {
+            {"&amp;", u'&'},  {"&lt;", u'<'},    {"&gt;", u'>'},
+            {"&quot;", u'"'}, {"&#x27;", u'\''}, {"&#39;", u'\''},
+        };
         qsizetype from = 0;
         while (true) {
-            const qsizetype amp = source.indexOf(u'&', from);
+            const qsizetype amp = source.indexOf('&', from);
             if (amp < 0) {
-                target += source.mid(from);
+                target += QString::fromUtf8(source.sliced(from));
                 return true;
             }
-            target += source.mid(from, amp - from);
-            static constexpr std::pair<const char16_t*, char16_t> references[] = {
-                {u"&amp;", u'&'},  {u"&lt;", u'<'},    {u"&gt;", u'>'},
-                {u"&quot;", u'"'}, {u"&#x27;", u'\''}, {u"&#39;", u'\''},
-            };
+            target += QString::fromUtf8(source.sliced(from, amp - from));
             bool known = false;
             for (const auto& [reference, character] : references) {
-                const QStringView name(reference);
-                if (source.mid(amp).startsWith(name)) {
+                if (source.sliced(amp).startsWith(QByteArrayView(reference))) {
                     target += QChar(character);
-                    from = amp + name.size();
+                    from = amp + qsizetype(std::strlen(reference));
                     known = true;
                     break;
                 }
@@ -190,10 +191,10 @@ private:
     }
 
     bool readText() {
-        qsizetype end = m_html.indexOf(u'<', m_pos);
+        qsizetype end = m_html.indexOf('<', m_pos);
         if (end < 0)
             end = m_html.size();
-        const QStringView raw = QStringView(m_html).mid(m_pos, end - m_pos);
+        const QByteArrayView raw = m_html.sliced(m_pos, end - m_pos);
         m_pos = end;
         const Open& parent = m_open.back();
         const bool blank = std::all_of(raw.begin(), raw.end(), isHtmlSpace);
@@ -203,9 +204,9 @@ private:
         // Text loose in a table moves out of it; a line feed right after <pre> is dropped.
         if (tableLevel && !blank)
             return false;
-        if (parent.tag == GUMBO_TAG_PRE && parent.lastChild < 0 && raw.startsWith(u'\n'))
+        if (parent.tag == GUMBO_TAG_PRE && parent.lastChild < 0 && raw.startsWith('\n'))
             return false;
-        if (raw.contains(QChar(0)))
+        if (raw.contains('\0'))
             return false;
         HtmlTree::Node node;
         node.kind = HtmlTree::Kind::Text;
@@ -220,7 +221,7 @@ private:
     bool readTag() {
         const qsizetype size = m_html.size();
         qsizetype pos = m_pos + 1;
-        const bool closing = pos < size && m_html[pos] == u'/';
+        const bool closing = pos < size && m_html[pos] == '/';
         if (closing)
             ++pos;
         const qsizetype nameStart = pos;
@@ -228,7 +229,7 @@ private:
             ++pos;
         if (pos == nameStart)
             return false; // a comment, a declaration or a stray "<"
-        const TagRule* rule = findRule(QStringView(m_html).mid(nameStart, pos - nameStart));
+        const TagRule* rule = findRule(m_html.sliced(nameStart, pos - nameStart));
         if (!rule)
             return false;
 
@@ -239,12 +240,12 @@ private:
                 ++pos;
             if (pos >= size)
                 return false;
-            if (m_html[pos] == u'>') {
+            if (m_html[pos] == '>') {
                 ++pos;
                 break;
             }
-            if (m_html[pos] == u'/') {
-                if (pos + 1 >= size || m_html[pos + 1] != u'>')
+            if (m_html[pos] == '/') {
+                if (pos + 1 >= size || m_html[pos + 1] != '>')
                     return false;
                 selfClosing = true;
                 pos += 2;
@@ -289,26 +290,22 @@ private:
             ++pos;
         if (pos == nameStart)
             return false;
-        const QByteArray name = m_html.mid(nameStart, pos - nameStart).toLower().toLatin1();
+        const QByteArray name = m_html.sliced(nameStart, pos - nameStart).toByteArray().toLower();
         QString value;
-        if (pos < size && m_html[pos] == u'=') {
+        auto endsAttribute = [&](qsizetype at) {
+            return at >= size || isHtmlSpace(m_html[at]) || m_html[at] == '>' || m_html[at] == '/';
+        };
+        if (pos < size && m_html[pos] == '=') {
             ++pos;
-            if (pos >= size || (m_html[pos] != u'"' && m_html[pos] != u'\''))
+            if (pos >= size || (m_html[pos] != '"' && m_html[pos] != '\''))
                 return false;
-            const QChar quote = m_html[pos];
-            const qsizetype end = m_html.indexOf(quote, pos + 1);
-            if (end < 0)
-                return false;
-            if (!decodeInto(QStringView(m_html).mid(pos + 1, end - pos - 1), value))
+            const qsizetype end = m_html.indexOf(m_html[pos], pos + 1);
+            if (end < 0 || !decodeInto(m_html.sliced(pos + 1, end - pos - 1), value))
                 return false;
             pos = end + 1;
-            if (pos < size && !isHtmlSpace(m_html[pos]) && m_html[pos] != u'>' &&
-                m_html[pos] != u'/')
-                return false;
-        } else if (pos < size && !isHtmlSpace(m_html[pos]) && m_html[pos] != u'>' &&
-                   m_html[pos] != u'/') {
-            return false;
         }
+        if (!endsAttribute(pos))
+            return false;
         for (size_t i = size_t(firstAttribute); i < m_tree.attributes.size(); ++i)
             if (m_tree.attributes[i].name == name)
                 return true;
@@ -316,7 +313,7 @@ private:
         return true;
     }
 
-    const QString& m_html;
+    QByteArrayView m_html;
     qsizetype m_pos = 0;
     HtmlTree m_tree;
     std::vector<Open> m_open;
@@ -326,13 +323,13 @@ private:
 } // namespace
 
 std::optional<HtmlTree> parseRenderedHtml(const QByteArray& utf8Html) {
-    QString html = QString::fromUtf8(utf8Html);
     // The input stream of an HTML parser has no carriage returns.
-    if (html.contains(u'\r')) {
-        html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        html.replace(u'\r', u'\n');
+    if (utf8Html.contains('\r')) {
+        QByteArray html = utf8Html;
+        html.replace("\r\n", "\n").replace('\r', '\n');
+        return RenderedHtmlParser(html).parse();
     }
-    return RenderedHtmlParser(html).parse();
+    return RenderedHtmlParser(utf8Html).parse();
 }
 
 } // namespace zorel::editor::format
