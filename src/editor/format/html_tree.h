@@ -47,6 +47,7 @@ HtmlTree htmlTreeFromGumbo(const GumboOutput& output);
 // colour, much faster than a general parser. Gives no tree for anything outside that
 // well-nested subset (comments, misnested or unknown tags, character references other than
 // the ones cmark writes): only there could a general parser build a different tree.
+// (html_tree_assembler.cpp)
 std::optional<HtmlTree> parseRenderedHtml(const QByteArray& utf8Html);
 
 } // namespace zorel::editor::format

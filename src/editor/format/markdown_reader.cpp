@@ -1,11 +1,13 @@
 #include "editor/format/markdown_reader.h"
 
+#include "editor/format/cmark_html_tree.h"
 #include "editor/format/cmark_parser.h"
 #include "editor/format/costly_paragraphs.h"
 #include "editor/format/html_reader.h"
 #include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
 
+#include <memory>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -118,24 +120,45 @@ void prepareTree(cmark_node* root, const QByteArray& utf8) {
         replaceWithSource(*it, cmark_node_get_url(*it));
 }
 
-} // namespace
-
-QByteArray markdownToHtml(const QString& markdown) {
-    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+// The note parsed and readied for reading.
+struct ParsedNote {
     CmarkParser parser;
-    CmarkTree root = parser.parse(utf8);
-    prepareTree(root.get(), utf8);
-    char* html = cmark_render_html(root.get(), CmarkParser::options, parser.extensions());
+    CmarkTree root;
+};
+
+std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
+    auto note = std::make_unique<ParsedNote>();
+    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+    note->root = note->parser.parse(utf8);
+    prepareTree(note->root.get(), utf8);
+    return note;
+}
+
+QByteArray renderHtml(const ParsedNote& note) {
+    char* html = cmark_render_html(note.root.get(), CmarkParser::options, note.parser.extensions());
     QByteArray result(html);
     free(html);
     return result;
 }
 
+} // namespace
+
+QByteArray markdownToHtml(const QString& markdown) {
+    return renderHtml(*parseNote(markdown));
+}
+
+std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown) {
+    const std::unique_ptr<ParsedNote> note = parseNote(markdown);
+    return htmlTreeFromCmark(note->root.get(), note->parser);
+}
+
 Node readMarkdown(const QString& markdown) {
-    const QByteArray html = markdownToHtml(markdown);
-    if (const std::optional<HtmlTree> tree = parseRenderedHtml(html))
+    std::unique_ptr<ParsedNote> note = parseNote(markdown);
+    if (const std::optional<HtmlTree> tree = htmlTreeFromCmark(note->root.get(), note->parser)) {
+        note.reset();
         return documentFromHtmlTree(*tree);
-    return documentFromHtml(html);
+    }
+    return documentFromHtml(renderHtml(*note));
 }
 
 Slice readMarkdownInline(const QString& markdown) {

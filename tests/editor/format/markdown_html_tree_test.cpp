@@ -1,5 +1,5 @@
-// The markdown reader parses cmark's HTML with its own parser where it can; the document it
-// reads must be the one the general HTML parser gives, for every input.
+// The markdown reader builds the element tree from cmark's tree where it can; the document
+// it reads must be the one the general HTML parser gives for cmark's HTML, for every input.
 #include "commonmark_examples.h"
 #include "editor/format/html_reader.h"
 #include "editor/format/html_tree.h"
@@ -75,21 +75,25 @@ std::vector<QString> generatedNotes() {
 }
 
 // Compares the markdown reader with the general parser's reading of the same HTML, and
-// tells whether the fast parser took the HTML.
+// tells whether the tree was built without parsing HTML. The parser of rendered HTML is
+// held to the same.
 bool expectSameDocument(const QString& markdown, const std::string& label) {
     const QByteArray html = markdownToHtml(markdown);
     const Node expected = documentFromHtml(html);
     EXPECT_EQ(readMarkdown(markdown), expected) << label << "\n--- markdown:\n"
                                                 << markdown.toStdString() << "\n--- html:\n"
                                                 << html.toStdString();
-    const std::optional<HtmlTree> tree = parseRenderedHtml(html);
-    if (tree) {
-        EXPECT_EQ(documentFromHtmlTree(*tree), expected) << label;
+    if (const std::optional<HtmlTree> parsed = parseRenderedHtml(html)) {
+        EXPECT_EQ(documentFromHtmlTree(*parsed), expected) << label << " (rendered HTML)";
     }
-    return tree.has_value();
+    const std::optional<HtmlTree> built = markdownToHtmlTree(markdown);
+    if (built) {
+        EXPECT_EQ(documentFromHtmlTree(*built), expected) << label << " (built tree)";
+    }
+    return built.has_value();
 }
 
-TEST(RenderedHtmlParser, ReadsEveryCommonMarkExampleAsTheGeneralParserDoes) {
+TEST(MarkdownHtmlTree, ReadsEveryCommonMarkExampleAsTheGeneralParserDoes) {
     const std::vector<Example> examples =
         loadCommonMarkExamples(QStringLiteral(ZOREL_COMMONMARK_SPEC));
     ASSERT_GT(examples.size(), 600u) << "run `npm ci` in tests/";
@@ -100,12 +104,12 @@ TEST(RenderedHtmlParser, ReadsEveryCommonMarkExampleAsTheGeneralParserDoes) {
     EXPECT_GT(taken, 500);
 }
 
-TEST(RenderedHtmlParser, ReadsGeneratedNotesAsTheGeneralParserDoes) {
+TEST(MarkdownHtmlTree, ReadsGeneratedNotesAsTheGeneralParserDoes) {
     for (const QString& note : generatedNotes())
         EXPECT_TRUE(expectSameDocument(note, "generated note")) << "refused a generated note";
 }
 
-TEST(RenderedHtmlParser, ReadsInlineHtmlTablesAndNestingAsTheGeneralParserDoes) {
+TEST(MarkdownHtmlTree, ReadsInlineHtmlTablesAndNestingAsTheGeneralParserDoes) {
     int taken = 0;
     for (size_t i = 0; i < edgeCases().size(); ++i)
         taken += expectSameDocument(edgeCases()[i], "edge case " + std::to_string(i));
@@ -113,7 +117,7 @@ TEST(RenderedHtmlParser, ReadsInlineHtmlTablesAndNestingAsTheGeneralParserDoes) 
 }
 
 // Random mixtures of the pieces markdown and the notes' inline HTML are made of.
-TEST(RenderedHtmlParser, ReadsRandomMarkupAsTheGeneralParserDoes) {
+TEST(MarkdownHtmlTree, ReadsRandomMarkupAsTheGeneralParserDoes) {
     static const QStringList pieces{
         "word",
         " ",
@@ -149,6 +153,20 @@ TEST(RenderedHtmlParser, ReadsRandomMarkupAsTheGeneralParserDoes) {
         "<em>",
         "</em>",
         "&amp;",
+        "](x \"t\")",
+        "](<x\r\ny>)",
+        "![a *b*](c)",
+        "\u00e9",
+        "&#x27;",
+        "<span style='color: red'>",
+        "<br/>",
+        "| a |",
+        "```c x\n",
+        "~~~\n",
+        "<u\n>",
+        "\\*",
+        "[x]: /y\n",
+        "\r",
         "&",
         "<",
         ">",
@@ -173,7 +191,7 @@ TEST(RenderedHtmlParser, ReadsRandomMarkupAsTheGeneralParserDoes) {
     EXPECT_GT(taken, 250);
 }
 
-TEST(RenderedHtmlParser, RefusesHtmlThatAGeneralParserWouldRepair) {
+TEST(MarkdownHtmlTree, RefusesHtmlThatAGeneralParserWouldRepair) {
     const std::vector<const char*> refused{
         "<p>a <u>b</p>",   "<p>a</u></p>",     "<p><div>a</div></p>", "<p>a<!-- c --></p>",
         "<p><span/>a</p>", "<table>a</table>", "<p>&nbsp;</p>",       "<p><a><a>x</a></a></p>",

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "editor/format/cmark_parser.h"
+#include "editor/format/html_tree.h"
+
+namespace zorel::editor::format {
+
+// The element tree of the HTML cmark would render for the tree, built without rendering
+// and parsing that HTML: each node gives the elements and text its rendering has. No tree
+// where the HTML parser could build a different one than the plain nesting (see
+// HtmlTreeAssembler); the HTML is then parsed as ever.
+std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser);
+
+} // namespace zorel::editor::format
