@@ -10,6 +10,7 @@ bool markExcludes(MarkType a, MarkType b) {
 
 MarkSet addMarkToSet(const MarkSet& set, const Mark& mark) {
     MarkSet result;
+    result.reserve(set.size() + 1);
     bool placed = false;
     for (const Mark& other : set) {
         if (other == mark)
