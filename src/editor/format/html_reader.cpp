@@ -433,11 +433,13 @@ private:
             }
             QString run;
             run.reserve(item.text.size());
-            for (QChar c : item.text) {
-                if (isHtmlSpace(c)) {
+            const QStringView text = item.text;
+            for (qsizetype i = 0; i < text.size();) {
+                if (isHtmlSpace(text[i])) {
                     if (!pendingSpace)
                         spaceMarks = item.marks;
                     pendingSpace = true;
+                    ++i;
                     continue;
                 }
                 if (pendingSpace && !atStart) {
@@ -452,7 +454,20 @@ private:
                 }
                 pendingSpace = false;
                 atStart = false;
-                run += c;
+                // The characters up to the next white space that changes go in at once: a
+                // single space between two other characters stays as it is.
+                qsizetype end = i + 1;
+                while (end < text.size()) {
+                    if (!isHtmlSpace(text[end]))
+                        ++end;
+                    else if (text[end] == u' ' && end + 1 < text.size() &&
+                             !isHtmlSpace(text[end + 1]))
+                        end += 2;
+                    else
+                        break;
+                }
+                run += text.sliced(i, end - i);
+                i = end;
             }
             if (!run.isEmpty())
                 nodes.push_back(Node::text(run, item.marks));

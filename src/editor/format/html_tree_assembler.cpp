@@ -73,21 +73,25 @@ constexpr TagRule tagRules[] = {
     {"img", GUMBO_TAG_IMG, Role::Inline, Content::Inline, true},
 };
 
-// The rule for a tag name in any letter case; none for tags outside the subset.
-const TagRule* findRule(QByteArrayView name) {
+const TagRule* ruleFor(GumboTag tag) {
     static const std::vector<const TagRule*> byTag = [] {
         std::vector<const TagRule*> table(GUMBO_TAG_LAST + 1, nullptr);
         for (const TagRule& rule : tagRules)
             table[rule.tag] = &rule;
         return table;
     }();
+    return tag >= 0 && tag <= GUMBO_TAG_LAST ? byTag[tag] : nullptr;
+}
+
+// The rule for a tag name in any letter case; none for tags outside the subset.
+const TagRule* findRule(QByteArrayView name) {
     char lower[16];
     if (name.size() >= qsizetype(sizeof lower))
         return nullptr;
     for (qsizetype i = 0; i < name.size(); ++i)
         lower[i] = char(name[i] | 0x20); // name characters are ASCII letters or digits
     const GumboTag tag = gumbo_tagn_enum(lower, unsigned(name.size()));
-    return tag == GUMBO_TAG_UNKNOWN ? nullptr : byTag[tag];
+    return tag == GUMBO_TAG_UNKNOWN ? nullptr : ruleFor(tag);
 }
 
 bool allowedIn(Role role, Content parent) {
@@ -146,13 +150,6 @@ bool decodeInto(QByteArrayView source, QString& target) {
     }
 }
 
-const TagRule* ruleFor(GumboTag tag) {
-    for (const TagRule& rule : tagRules)
-        if (rule.tag == tag)
-            return &rule;
-    return nullptr;
-}
-
 } // namespace
 
 HtmlTreeAssembler::HtmlTreeAssembler() {
@@ -205,7 +202,11 @@ void HtmlTreeAssembler::addText(QByteArrayView utf8) {
         return;
     if (m_pendingText < 0)
         m_pendingText = m_tree.text.size();
-    m_tree.text += QString::fromUtf8(text);
+    // ASCII, as most text is, goes in without a UTF-16 copy of its own.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; }))
+        m_tree.text += QLatin1StringView(text.data(), text.size());
+    else
+        m_tree.text += QString::fromUtf8(text);
 }
 
 // Text between two tags is one text node, however many pieces it came in.
