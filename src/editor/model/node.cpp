@@ -3,6 +3,8 @@
 #include "editor/model/resolved_pos.h"
 #include "editor/model/slice.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace zorel::editor {
@@ -32,9 +34,10 @@ struct Fragment::Storage {
     struct Chunk {
         std::vector<Node> nodes;
     };
-    std::vector<std::shared_ptr<const Chunk>> chunks;
-    std::vector<int> firstIndex; // index of each chunk's first child
-    std::vector<int> firstPos;   // offset of each chunk's first child
+    // Most fragments have one chunk: these hold it without an allocation of their own.
+    QVarLengthArray<std::shared_ptr<const Chunk>, 1> chunks;
+    QVarLengthArray<int, 1> firstIndex; // index of each chunk's first child
+    QVarLengthArray<int, 1> firstPos;   // offset of each chunk's first child
     int count = 0;
 
     size_t chunkOf(int index) const {
@@ -185,7 +188,7 @@ Fragment Fragment::replaceChild(int index, const Node& node) const {
     auto chunk = std::make_shared<Storage::Chunk>(*m_storage->chunks[chunkIndex]);
     chunk->nodes[size_t(index - storage->firstIndex[chunkIndex])] = node;
     storage->chunks[chunkIndex] = std::move(chunk);
-    for (size_t i = chunkIndex + 1; i < storage->firstPos.size(); ++i)
+    for (qsizetype i = qsizetype(chunkIndex) + 1; i < storage->firstPos.size(); ++i)
         storage->firstPos[i] += sizeChange;
     Fragment copy;
     copy.m_storage = std::move(storage);
