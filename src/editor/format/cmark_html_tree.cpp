@@ -47,9 +47,9 @@ bool isCmarkSpace(char c) {
 
 class CmarkWalker {
 public:
-    explicit CmarkWalker(const CmarkParser& parser)
+    CmarkWalker(const CmarkParser& parser, qsizetype sourceBytes)
         : m_parser(parser), m_table(cmark_find_syntax_extension("table")),
-          m_strikethrough(cmark_find_syntax_extension("strikethrough")) {}
+          m_strikethrough(cmark_find_syntax_extension("strikethrough")), m_assembler(sourceBytes) {}
 
     std::optional<HtmlTree> walk(cmark_node* root) {
         cmark_iter* iter = cmark_iter_new(root);
@@ -299,8 +299,9 @@ private:
 
 } // namespace
 
-std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser) {
-    return CmarkWalker(parser).walk(root);
+std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser,
+                                          qsizetype sourceBytes) {
+    return CmarkWalker(parser, sourceBytes).walk(root);
 }
 
 } // namespace zorel::editor::format

@@ -9,6 +9,8 @@ namespace zorel::editor::format {
 // and parsing that HTML: each node gives the elements and text its rendering has. No tree
 // where the HTML parser could build a different one than the plain nesting (see
 // HtmlTreeAssembler); the HTML is then parsed as ever.
-std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser);
+// `sourceBytes` is the size of the markdown, for allocating the tree once.
+std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser,
+                                          qsizetype sourceBytes);
 
 } // namespace zorel::editor::format

@@ -152,7 +152,11 @@ bool decodeInto(QByteArrayView source, QString& target) {
 
 } // namespace
 
-HtmlTreeAssembler::HtmlTreeAssembler() {
+HtmlTreeAssembler::HtmlTreeAssembler(qsizetype sourceBytes) {
+    // Notes have about one element or text node for every eight bytes, and fewer
+    // characters than bytes.
+    m_tree.nodes.reserve(size_t(sourceBytes / 8 + 16));
+    m_tree.text.reserve(sourceBytes);
     HtmlTree::Node body;
     body.kind = HtmlTree::Kind::Element;
     body.tag = GUMBO_TAG_BODY;

@@ -13,7 +13,8 @@ namespace zorel::editor::format {
 // parser build a different tree.
 class HtmlTreeAssembler {
 public:
-    HtmlTreeAssembler();
+    // The size of the page's source, if known, lets the tree be allocated once.
+    explicit HtmlTreeAssembler(qsizetype sourceBytes = 0);
 
     void openElement(GumboTag tag, std::vector<HtmlTree::Attribute> attributes = {});
     void closeElement(GumboTag tag);

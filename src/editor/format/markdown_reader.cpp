@@ -124,12 +124,14 @@ void prepareTree(cmark_node* root, const QByteArray& utf8) {
 struct ParsedNote {
     CmarkParser parser;
     CmarkTree root;
+    qsizetype bytes = 0;
 };
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
     auto note = std::make_unique<ParsedNote>();
     const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
     note->root = note->parser.parse(utf8);
+    note->bytes = utf8.size();
     prepareTree(note->root.get(), utf8);
     return note;
 }
@@ -149,12 +151,13 @@ QByteArray markdownToHtml(const QString& markdown) {
 
 std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown) {
     const std::unique_ptr<ParsedNote> note = parseNote(markdown);
-    return htmlTreeFromCmark(note->root.get(), note->parser);
+    return htmlTreeFromCmark(note->root.get(), note->parser, note->bytes);
 }
 
 Node readMarkdown(const QString& markdown) {
     std::unique_ptr<ParsedNote> note = parseNote(markdown);
-    if (const std::optional<HtmlTree> tree = htmlTreeFromCmark(note->root.get(), note->parser)) {
+    if (const std::optional<HtmlTree> tree =
+            htmlTreeFromCmark(note->root.get(), note->parser, note->bytes)) {
         note.reset();
         return documentFromHtmlTree(*tree);
     }
