@@ -2,6 +2,7 @@
 
 #include "editor/format/html_tree_assembler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,13 @@ bool isHrefSafe(unsigned char c) {
 
 // The address as it reads back from cmark's href attribute.
 QString escapedHref(const char* url) {
+    auto kept = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return isHrefSafe(byte) || byte == '&' || byte == '\'';
+    };
+    const qsizetype size = qsizetype(std::strlen(url));
+    if (std::all_of(url, url + size, kept))
+        return QString::fromLatin1(url, size);
     static const char hex[] = "0123456789ABCDEF";
     QByteArray escaped;
     for (const char* p = url; *p; ++p) {
