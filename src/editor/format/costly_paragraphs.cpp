@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -57,28 +58,64 @@ bool isBlank(const QByteArray& text, const Line& line) {
     return true;
 }
 
-// An upper bound for the whole text: paragraphs never cross a blank line.
-double estimateByStretches(const QByteArray& text, const std::vector<Line>& lines) {
-    double total = 0;
-    double delimiters = 0;
-    double brackets = 0;
-    for (const Line& line : lines) {
-        if (isBlank(text, line)) {
-            total += delimiters * brackets;
-            delimiters = brackets = 0;
-            continue;
-        }
-        delimiters += line.delimiters;
-        brackets += line.brackets;
-    }
-    return total + delimiters * brackets;
-}
-
 struct Block {
     int firstLine; // 0-based, inclusive
     int lastLine;
     double cost;
 };
+
+// The stretches between blank lines with their costs: paragraphs never cross a blank line,
+// so these bound the cost of every paragraph in them.
+std::vector<Block> blankLineStretches(const QByteArray& text, const std::vector<Line>& lines) {
+    std::vector<Block> stretches;
+    Block stretch{-1, -1, 0};
+    double delimiters = 0;
+    double brackets = 0;
+    auto close = [&] {
+        if (stretch.firstLine >= 0) {
+            stretch.cost = delimiters * brackets;
+            stretches.push_back(stretch);
+        }
+        stretch = {-1, -1, 0};
+        delimiters = brackets = 0;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isBlank(text, lines[i])) {
+            close();
+            continue;
+        }
+        if (stretch.firstLine < 0)
+            stretch.firstLine = int(i);
+        stretch.lastLine = int(i);
+        delimiters += lines[i].delimiters;
+        brackets += lines[i].brackets;
+    }
+    close();
+    return stretches;
+}
+
+// The lines of the costliest blocks, as many as it takes to bring the rest within budget.
+std::vector<Block> costliest(std::vector<Block> blocks) {
+    double total = 0;
+    for (const Block& block : blocks)
+        total += block.cost;
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Block& a, const Block& b) { return a.cost > b.cost; });
+    std::vector<Block> chosen;
+    for (const Block& block : blocks) {
+        if (total <= textBudget)
+            break;
+        total -= block.cost;
+        chosen.push_back(block);
+    }
+    return chosen;
+}
+
+// A line starting with text (not indented, not a quote or HTML) is a paragraph, a heading
+// or a list item by itself.
+bool isTextLine(const QByteArray& text, const Line& line) {
+    return line.end > line.start && !std::strchr(" \t<>", text[line.start]);
+}
 
 // The paragraphs and headings of the text, found by a parse in which no link can close
 // (and so none of the costly walks happens); closing brackets only ever shorten a
@@ -163,26 +200,20 @@ private:
 
 QByteArray splitCostlyParagraphs(const QByteArray& utf8) {
     const std::vector<Line> lines = splitLines(utf8);
-    if (estimateByStretches(utf8, lines) <= textBudget)
+    std::vector<Block> toCut = costliest(blankLineStretches(utf8, lines));
+    if (toCut.empty())
         return utf8;
-
-    std::vector<Block> blocks = inlineBlocks(utf8, lines);
-    double total = 0;
-    for (const Block& block : blocks)
-        total += block.cost;
-    std::vector<Block*> byCost;
-    for (Block& block : blocks)
-        byCost.push_back(&block);
-    std::sort(byCost.begin(), byCost.end(),
-              [](const Block* a, const Block* b) { return a->cost > b->cost; });
+    // A stretch of several lines may be a table or a list, each of whose cells or items is
+    // cheap: only a parse tells. A stretch of one text line is what it costs.
+    const bool singleTextLines = std::all_of(toCut.begin(), toCut.end(), [&](const Block& b) {
+        return b.firstLine == b.lastLine && isTextLine(utf8, lines[size_t(b.firstLine)]);
+    });
+    if (!singleTextLines)
+        toCut = costliest(inlineBlocks(utf8, lines));
     std::vector<char> cutLine(lines.size(), 0);
-    for (const Block* block : byCost) {
-        if (total <= textBudget)
-            break;
-        total -= block->cost;
-        for (int i = block->firstLine; i <= block->lastLine; ++i)
+    for (const Block& block : toCut)
+        for (int i = block.firstLine; i <= block.lastLine; ++i)
             cutLine[size_t(i)] = 1;
-    }
 
     PieceWriter writer(utf8);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -19,6 +19,8 @@ TEST(CostlyParagraphs, LeavesCheapTextAsItIs) {
         generatedNote(random, 300 * 1024).toUtf8(),
         // A long table and a long list are many small inline texts, not one paragraph.
         "| a | b |\n|---|---|\n" + repeated("| **x** [l](u) _y_ | [m](v) |\n", 3000),
+        // Costly as one stretch of lines, cheap once parsed: only the parse tells.
+        "| a | b |\n|---|---|\n" + repeated("| **x** [l](u) _y_ | [m](v) |\n", 12000),
         repeated("- **a** [b](c) *d* [e](f)\n", 5000),
         repeated("*[a](b)* ", 200),
         repeated("*[a](b)* \n\n", 20000),
@@ -28,7 +30,8 @@ TEST(CostlyParagraphs, LeavesCheapTextAsItIs) {
 }
 
 TEST(CostlyParagraphs, CutsOnlyTheCostlyParagraphIntoParagraphs) {
-    const QByteArray costly = repeated("*[y](https://e.org/z)* ", 30000);
+    // One paragraph of many lines, which takes a parse to find.
+    const QByteArray costly = repeated(repeated("*[y](https://e.org/z)* ", 10) + "\n", 3000);
     const QByteArray cheap = "# Title\n\nSome *text* with [a link](x).\n\n";
     const QByteArray text = cheap + costly + "\n\n" + cheap;
     const QByteArray result = splitCostlyParagraphs(text);
