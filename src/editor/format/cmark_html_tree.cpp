@@ -260,10 +260,9 @@ private:
 
     // Tables are rare: their own renderer's HTML is read as it is.
     void renderAsHtml(cmark_node* node) {
-        char* rendered = cmark_render_html(node, CmarkParser::options, m_parser.extensions());
+        const QByteArray rendered = m_parser.renderHtml(node);
         cr();
-        html(rendered);
-        std::free(rendered);
+        html(rendered.constData());
         m_skipContent = true;
     }
 

@@ -35,9 +35,10 @@ QByteArray sourceText(cmark_node* node, const QList<QByteArray>& lines) {
     return text;
 }
 
-void replaceWithParagraph(cmark_node* node, const QByteArray& text) {
-    cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
-    cmark_node* literal = cmark_node_new(CMARK_NODE_TEXT);
+// New nodes take their memory where the tree's come from: cmark joins only such nodes.
+void replaceWithParagraph(cmark_node* node, const QByteArray& text, cmark_mem* mem) {
+    cmark_node* paragraph = cmark_node_new_with_mem(CMARK_NODE_PARAGRAPH, mem);
+    cmark_node* literal = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(literal, text.constData());
     cmark_node_append_child(paragraph, literal);
     cmark_node_replace(node, paragraph);
@@ -45,21 +46,21 @@ void replaceWithParagraph(cmark_node* node, const QByteArray& text) {
 }
 
 // A link or image whose destination is refused stays as the text it was written as.
-void replaceWithSource(cmark_node* node, const QByteArray& url) {
+void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) {
     const bool image = cmark_node_get_type(node) == CMARK_NODE_IMAGE;
     QByteArray tail = "](" + url;
     const QByteArray title = cmark_node_get_title(node);
     if (!title.isEmpty())
         tail += " \"" + title + '"';
     tail += ')';
-    cmark_node* open = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* open = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(open, image ? "![" : "[");
     cmark_node_insert_before(node, open);
     while (cmark_node* child = cmark_node_first_child(node)) {
         cmark_node_unlink(child);
         cmark_node_insert_before(node, child);
     }
-    cmark_node* close = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* close = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(close, tail.constData());
     cmark_node_insert_before(node, close);
     cmark_node_unlink(node);
@@ -70,7 +71,7 @@ void replaceWithSource(cmark_node* node, const QByteArray& url) {
 // their source text (what is inside them is not walked), code blocks lose the line feed
 // that ends every block's content, and link and image destinations are normalised, the
 // refused ones left as the text they were written as.
-void prepareTree(cmark_node* root, const QByteArray& utf8) {
+void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
     std::vector<cmark_node*> tooDeep;
     std::vector<cmark_node*> refused;
     cmark_iter* iter = cmark_iter_new(root);
@@ -113,34 +114,31 @@ void prepareTree(cmark_node* root, const QByteArray& utf8) {
             if (line.endsWith('\r'))
                 line.chop(1);
         for (cmark_node* node : tooDeep)
-            replaceWithParagraph(node, sourceText(node, lines));
+            replaceWithParagraph(node, sourceText(node, lines), mem);
     }
     // Innermost first: an image inside a refused link is handled before the link moves it.
     for (auto it = refused.rbegin(); it != refused.rend(); ++it)
-        replaceWithSource(*it, cmark_node_get_url(*it));
+        replaceWithSource(*it, cmark_node_get_url(*it), mem);
 }
 
 // The note parsed and readied for reading.
 struct ParsedNote {
+    explicit ParsedNote(qsizetype bytes) : parser(bytes <= CmarkParser::arenaLimit), bytes(bytes) {}
     CmarkParser parser;
     CmarkTree root;
-    qsizetype bytes = 0;
+    qsizetype bytes;
 };
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
-    auto note = std::make_unique<ParsedNote>();
     const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+    auto note = std::make_unique<ParsedNote>(utf8.size());
     note->root = note->parser.parse(utf8);
-    note->bytes = utf8.size();
-    prepareTree(note->root.get(), utf8);
+    prepareTree(note->root.get(), utf8, note->parser.allocator());
     return note;
 }
 
 QByteArray renderHtml(const ParsedNote& note) {
-    char* html = cmark_render_html(note.root.get(), CmarkParser::options, note.parser.extensions());
-    QByteArray result(html);
-    free(html);
-    return result;
+    return note.parser.renderHtml(note.root.get());
 }
 
 } // namespace
