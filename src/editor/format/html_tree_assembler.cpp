@@ -153,9 +153,9 @@ bool decodeInto(QByteArrayView source, QString& target) {
 } // namespace
 
 HtmlTreeAssembler::HtmlTreeAssembler(qsizetype sourceBytes) {
-    // Notes have about one element or text node for every eight bytes, and fewer
-    // characters than bytes.
-    m_tree.nodes.reserve(size_t(sourceBytes / 8 + 16));
+    // Notes have about one element or text node for every seven or eight bytes (a sixth
+    // leaves room, so that the array is never copied), and fewer characters than bytes.
+    m_tree.nodes.reserve(size_t(sourceBytes / 6 + 16));
     m_tree.text.reserve(sourceBytes);
     HtmlTree::Node body;
     body.kind = HtmlTree::Kind::Element;
