@@ -1,13 +1,13 @@
 #include "editor/format/html_reader.h"
 
+#include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
 #include "editor/format/style_declarations.h"
-
-#include <gumbo.h>
 
 #include <QJsonValue>
 #include <QRegularExpression>
 
+#include <deque>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -22,14 +22,7 @@ bool isHtmlSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-QString attribute(const GumboElement& element, const char* name) {
-    const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
-    return found ? QString::fromUtf8(found->value) : QString();
-}
-
-bool hasAttribute(const GumboElement& element, const char* name) {
-    return gumbo_get_attribute(&element.attributes, name) != nullptr;
-}
+using Element = HtmlTree::Node;
 
 bool isIgnored(GumboTag tag) {
     switch (tag) {
@@ -86,15 +79,18 @@ bool isBlockLevel(GumboTag tag) {
 
 class DocumentBuilder {
 public:
-    DocumentBuilder() { m_containers.push_back({NodeType::Doc, {}, {}, 0}); }
+    explicit DocumentBuilder(const HtmlTree& tree) : m_tree(tree) {
+        m_containers.push_back({NodeType::Doc, {}, {}, 0});
+    }
 
-    void readChildren(const GumboElement& element, const MarkSet& marks, const QString& spanStyle,
+    void readChildren(const Element& element, const MarkSet& marks, const QString& spanStyle,
                       int depth) {
-        const GumboNode* previous = nullptr;
-        for (unsigned i = 0; i < element.children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-            readNode(*child, previous, marks, spanStyle, depth);
-            previous = child;
+        const Element* previous = nullptr;
+        for (int index = element.firstChild; index >= 0;) {
+            const Element& child = m_tree.nodes[size_t(index)];
+            readNode(child, previous, marks, spanStyle, depth);
+            previous = &child;
+            index = child.nextSibling;
         }
     }
 
@@ -116,7 +112,7 @@ private:
         int paragraphsBefore; // "p" elements seen when the container opened
     };
     struct InlineItem {
-        QString text; // empty for a hard break
+        QStringView text; // empty for a hard break
         MarkSet marks;
     };
     struct Textblock {
@@ -126,26 +122,23 @@ private:
         bool split = false;           // cut by a block inside it; an emptied part vanishes
     };
 
-    void readNode(const GumboNode& node, const GumboNode* previous, const MarkSet& marks,
+    void readNode(const Element& node, const Element* previous, const MarkSet& marks,
                   const QString& spanStyle, int depth) {
-        switch (node.type) {
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_CDATA:
-        case GUMBO_NODE_WHITESPACE: {
-            QString text = QString::fromUtf8(node.v.text.text);
+        switch (node.kind) {
+        case HtmlTree::Kind::Text: {
+            QStringView text = m_tree.textOf(node);
             // The line feed after a line break or a block is layout, not a space.
-            if (previous && previous->type == GUMBO_NODE_ELEMENT &&
-                (previous->v.element.tag == GUMBO_TAG_BR ||
-                 isBlockElement(previous->v.element.tag)) &&
+            if (previous && previous->kind == HtmlTree::Kind::Element &&
+                (previous->tag == GUMBO_TAG_BR || isBlockElement(previous->tag)) &&
                 text.startsWith(u'\n'))
-                text.remove(0, 1);
+                text = text.mid(1);
             addText(text, marks);
             break;
         }
-        case GUMBO_NODE_ELEMENT:
-            readElement(node.v.element, marks, spanStyle, depth + 1);
+        case HtmlTree::Kind::Element:
+            readElement(node, marks, spanStyle, depth + 1);
             break;
-        default: // comments, the document node, templates
+        case HtmlTree::Kind::Other: // comments, templates
             break;
         }
     }
@@ -171,13 +164,13 @@ private:
         }
     }
 
-    void readElement(const GumboElement& element, const MarkSet& marks, const QString& spanStyle,
+    void readElement(const Element& element, const MarkSet& marks, const QString& spanStyle,
                      int depth) {
         const GumboTag tag = element.tag;
         if (isIgnored(tag))
             return;
         if (depth > maxElementDepth) {
-            addText(plainText(element), marks);
+            addOwnedText(plainText(element), marks);
             return;
         }
         switch (tag) {
@@ -243,11 +236,11 @@ private:
         }
     }
 
-    MarkSet elementMarks(const GumboElement& element, const MarkSet& marks,
-                         QString& spanStyle) const {
+    MarkSet elementMarks(const Element& element, const MarkSet& marks, QString& spanStyle) const {
         MarkSet result = marks;
         const bool styled = hasAttribute(element, "style");
-        const StyleDeclarations own = StyleDeclarations::parse(attribute(element, "style"));
+        const StyleDeclarations own =
+            styled ? StyleDeclarations::parse(attribute(element, "style")) : StyleDeclarations();
         auto add = [&](MarkType type, const Attrs& attrs = {}) {
             result = addMarkToSet(result, Mark::create(type, attrs));
         };
@@ -280,11 +273,14 @@ private:
         case GUMBO_TAG_A: {
             const QString href = attribute(element, "href");
             if (hasAttribute(element, "href") && isReadableLinkAddress(href)) {
-                Attrs attrs{{"href", href}};
+                // The defaults with the element's own values: what Mark::create makes of
+                // them, built with one copy instead of two.
+                Attrs attrs = markAttrs(MarkType::Link);
+                attrs.insert(QLatin1String("href"), href);
                 for (const char* name : {"target", "rel", "class", "title"})
                     if (hasAttribute(element, name))
                         attrs.insert(QLatin1String(name), attribute(element, name));
-                add(MarkType::Link, attrs);
+                result = addMarkToSet(result, Mark{MarkType::Link, attrs});
             }
             break;
         }
@@ -307,7 +303,7 @@ private:
         return styled ? applyStyleMarks(result, own) : result;
     }
 
-    void readTextblock(const GumboElement& element, const Textblock& kind, const MarkSet& marks,
+    void readTextblock(const Element& element, const Textblock& kind, const MarkSet& marks,
                        const QString& spanStyle, int depth) {
         flushInline();
         const Textblock outer = m_textblock;
@@ -318,7 +314,7 @@ private:
         m_textblock = outer;
     }
 
-    void readContainer(const GumboElement& element, NodeType type, const Attrs& attrs,
+    void readContainer(const Element& element, NodeType type, const Attrs& attrs,
                        const MarkSet& marks, const QString& spanStyle, int depth) {
         flushInline();
         const Textblock outer = m_textblock;
@@ -334,7 +330,7 @@ private:
         m_textblock = outer;
     }
 
-    static Attrs orderedListAttrs(const GumboElement& element) {
+    Attrs orderedListAttrs(const Element& element) const {
         Attrs attrs;
         bool isNumber = false;
         const int start = attribute(element, "start").trimmed().toInt(&isNumber);
@@ -344,7 +340,7 @@ private:
         return attrs;
     }
 
-    static Node image(const GumboElement& element) {
+    Node image(const Element& element) const {
         Attrs attrs;
         for (const char* name : {"src", "alt", "title", "width", "height"})
             if (hasAttribute(element, name))
@@ -352,15 +348,15 @@ private:
         return Node::create(NodeType::Image, attrs);
     }
 
-    static Node codeBlock(const GumboElement& element) {
+    Node codeBlock(const Element& element) const {
         Attrs attrs;
-        for (unsigned i = 0; i < element.children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-            if (child->type != GUMBO_NODE_ELEMENT)
+        for (int index = element.firstChild; index >= 0;) {
+            const Element& child = m_tree.nodes[size_t(index)];
+            index = child.nextSibling;
+            if (child.kind != HtmlTree::Kind::Element)
                 continue;
-            const QStringList classes =
-                attribute(child->v.element, "class")
-                    .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            static const QRegularExpression spaces(QStringLiteral("\\s+"));
+            const QStringList classes = attribute(child, "class").split(spaces, Qt::SkipEmptyParts);
             for (const QString& name : classes) {
                 if (name.startsWith(u"language-")) {
                     attrs.insert("language", name.mid(9));
@@ -375,35 +371,50 @@ private:
     }
 
     // The text of an element with line breaks as line feeds, walked without recursion.
-    static QString plainText(const GumboElement& root) {
+    QString plainText(const Element& root) const {
         QString text;
-        std::vector<std::pair<const GumboElement*, unsigned>> stack{{&root, 0}};
+        std::vector<int> stack{root.firstChild};
         while (!stack.empty()) {
-            auto& [element, index] = stack.back();
-            if (index >= element->children.length) {
+            const int index = stack.back();
+            if (index < 0) {
                 stack.pop_back();
                 continue;
             }
-            const auto* child = static_cast<const GumboNode*>(element->children.data[index++]);
-            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
-                child->type == GUMBO_NODE_CDATA) {
-                text += QString::fromUtf8(child->v.text.text);
-            } else if (child->type == GUMBO_NODE_ELEMENT && !isIgnored(child->v.element.tag)) {
-                if (child->v.element.tag == GUMBO_TAG_BR)
+            const Element& child = m_tree.nodes[size_t(index)];
+            stack.back() = child.nextSibling;
+            if (child.kind == HtmlTree::Kind::Text) {
+                text += m_tree.textOf(child);
+            } else if (child.kind == HtmlTree::Kind::Element && !isIgnored(child.tag)) {
+                if (child.tag == GUMBO_TAG_BR)
                     text += u'\n';
                 else
-                    stack.push_back({&child->v.element, 0});
+                    stack.push_back(child.firstChild);
             }
         }
         return text;
     }
 
-    void addText(const QString& text, const MarkSet& marks) {
+    QString attribute(const Element& element, const char* name) const {
+        const HtmlTree::Attribute* found = m_tree.attribute(element, name);
+        return found ? found->value : QString();
+    }
+
+    bool hasAttribute(const Element& element, const char* name) const {
+        return m_tree.attribute(element, name) != nullptr;
+    }
+
+    void addText(QStringView text, const MarkSet& marks) {
         if (!text.isEmpty())
             m_inline.push_back({text, marks});
     }
 
-    void addHardBreak(const MarkSet& marks) { m_inline.push_back({QString(), marks}); }
+    // Text made here rather than found in the tree lives as long as the builder.
+    void addOwnedText(const QString& text, const MarkSet& marks) {
+        m_ownedTexts.push_back(text);
+        addText(m_ownedTexts.back(), marks);
+    }
+
+    void addHardBreak(const MarkSet& marks) { m_inline.push_back({QStringView(), marks}); }
 
     // Ends the inline content gathered so far as a text block, collapsing white space.
     void flushInline() {
@@ -422,11 +433,13 @@ private:
             }
             QString run;
             run.reserve(item.text.size());
-            for (QChar c : item.text) {
-                if (isHtmlSpace(c)) {
+            const QStringView text = item.text;
+            for (qsizetype i = 0; i < text.size();) {
+                if (isHtmlSpace(text[i])) {
                     if (!pendingSpace)
                         spaceMarks = item.marks;
                     pendingSpace = true;
+                    ++i;
                     continue;
                 }
                 if (pendingSpace && !atStart) {
@@ -441,7 +454,20 @@ private:
                 }
                 pendingSpace = false;
                 atStart = false;
-                run += c;
+                // The characters up to the next white space that changes go in at once: a
+                // single space between two other characters stays as it is.
+                qsizetype end = i + 1;
+                while (end < text.size()) {
+                    if (!isHtmlSpace(text[end]))
+                        ++end;
+                    else if (text[end] == u' ' && end + 1 < text.size() &&
+                             !isHtmlSpace(text[end + 1]))
+                        end += 2;
+                    else
+                        break;
+                }
+                run += text.sliced(i, end - i);
+                i = end;
             }
             if (!run.isEmpty())
                 nodes.push_back(Node::text(run, item.marks));
@@ -496,36 +522,30 @@ private:
         appendBlock(Node::create(container.type, container.attrs, Fragment(std::move(blocks))));
     }
 
+    const HtmlTree& m_tree;
     std::vector<Container> m_containers;
     std::vector<InlineItem> m_inline;
+    std::deque<QString> m_ownedTexts;
     Textblock m_textblock;
     int m_paragraphElements = 0;
 };
 
-const GumboNode* findBody(const GumboNode* root) {
-    if (!root || root->type != GUMBO_NODE_ELEMENT)
-        return nullptr;
-    const GumboVector& children = root->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children.data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY)
-            return child;
-    }
-    return nullptr;
-}
-
 } // namespace
+
+Node documentFromHtmlTree(const HtmlTree& tree) {
+    DocumentBuilder builder(tree);
+    builder.readChildren(tree.body(), {}, QString(), 0);
+    return builder.finish();
+}
 
 Node documentFromHtml(const QByteArray& utf8Html) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
     GumboOutput* output =
         gumbo_parse_with_options(&options, utf8Html.constData(), size_t(utf8Html.size()));
-    DocumentBuilder builder;
-    if (const GumboNode* body = findBody(output->root))
-        builder.readChildren(body->v.element, {}, QString(), 0);
+    const HtmlTree tree = htmlTreeFromGumbo(*output);
     gumbo_destroy_output(&options, output);
-    return builder.finish();
+    return documentFromHtmlTree(tree);
 }
 
 Node documentFromHtml(const QString& html) {

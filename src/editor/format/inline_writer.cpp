@@ -44,6 +44,12 @@ QString delimiterOf(MarkType type) {
 }
 
 QString escapeDestination(const QString& address) {
+    // Printable ASCII without parentheses, quotes or angle brackets stays as it is.
+    if (std::all_of(address.begin(), address.end(), [](QChar c) {
+            return c > u' ' && c < u'\x7f' && c != u'(' && c != u')' && c != u'"' && c != u'<' &&
+                   c != u'>';
+        }))
+        return address;
     QString escaped;
     for (QChar c : address) {
         if (c == u'(' || c == u')' || c == u'"')

@@ -38,10 +38,18 @@ QString percentEncode(const QString& text) {
     return QString::fromLatin1(encoded);
 }
 
+// The scheme in lower case: an ASCII letter, then letters, digits, "+", "." or "-", then
+// ":"; empty when the address has none.
 QString schemeOf(const QString& address) {
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const auto match = scheme.match(address);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
+    auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (address.isEmpty() || !isLetter(address.front()))
+        return QString();
+    qsizetype end = 1;
+    while (end < address.size() &&
+           (isLetter(address[end]) || (address[end] >= u'0' && address[end] <= u'9') ||
+            address[end] == u'+' || address[end] == u'.' || address[end] == u'-'))
+        ++end;
+    return end < address.size() && address[end] == u':' ? address.left(end).toLower() : QString();
 }
 
 // Replaces the host in [start, end) of the address with its ASCII (punycode) form.
@@ -97,7 +105,27 @@ QString asciiHostForm(const QString& address) {
 
 } // namespace
 
+// Whether percent-encoding would leave the address as it is: only safe ASCII characters
+// and complete escapes. Such an address also has an ASCII host already.
+bool isEncodedAlready(const QString& address) {
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if (c >= 0x80)
+            return false;
+        if (c == u'%') {
+            if (i + 2 >= address.size() || !isHexDigit(char(address[i + 1].unicode())) ||
+                !isHexDigit(char(address[i + 2].unicode())))
+                return false;
+        } else if (!isSafeCharacter(char(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString normalizeDestination(const QString& destination) {
+    if (isEncodedAlready(destination))
+        return destination;
     return percentEncode(asciiHostForm(destination));
 }
 
@@ -105,7 +133,7 @@ bool isRefusedDestination(const QString& normalized) {
     const QString address = normalized.trimmed().toLower();
     static const QRegularExpression image(
         QStringLiteral("^data:image/(gif|png|jpeg|webp|svg\\+xml);"));
-    if (image.match(address).hasMatch())
+    if (address.startsWith(u"data:image/") && image.match(address).hasMatch())
         return false;
     for (const char* scheme : {"vbscript:", "javascript:", "file:", "data:"})
         if (address.startsWith(QLatin1String(scheme)))
@@ -115,10 +143,7 @@ bool isRefusedDestination(const QString& normalized) {
 
 bool isReadableLinkAddress(const QString& href) {
     // Scheme detection sees what the check sees: "java\nscript:" is a scheme too.
-    QString cleaned;
-    for (QChar c : href)
-        if (!c.isSpace() && c.category() != QChar::Other_Control)
-            cleaned.append(c);
+    const QString cleaned = withoutSpaceOrControls(href);
     if (cleaned.isEmpty())
         return false;
     return isAllowedLinkAddress(href) || schemeOf(cleaned).isEmpty();

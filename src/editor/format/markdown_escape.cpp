@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zorel::editor::format {
 
 bool isWordCharacter(QChar c) {
@@ -12,6 +14,26 @@ bool isWordCharacter(QChar c) {
 QString escapeMarkdownText(const QString& text) {
     static const QRegularExpression entity(
         QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{0,31});"));
+    // Most text has nothing to escape and is kept as it is.
+    auto isSpecial = [](QChar c) {
+        switch (c.unicode()) {
+        case u'<':
+        case u'>':
+        case u'`':
+        case u'*':
+        case u'\\':
+        case u'~':
+        case u'[':
+        case u']':
+        case u'_':
+        case u'&':
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (std::none_of(text.begin(), text.end(), isSpecial))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -59,6 +81,10 @@ QString escapeLineStart(const QString& text, bool continuation) {
         return u'\\' + text;
     if (continuation && text.startsWith(u'='))
         return u'\\' + text;
+    // Both patterns below need a "#" or a digit.
+    if (std::none_of(text.begin(), text.end(),
+                     [](QChar c) { return c == u'#' || (c >= u'0' && c <= u'9'); }))
+        return text;
     static const QRegularExpression heading(QStringLiteral("^(\\s*)(#{1,6})(\\s|$)"));
     if (const auto match = heading.match(text); match.hasMatch())
         return text.left(match.capturedStart(2)) + u'\\' + text.mid(match.capturedStart(2));

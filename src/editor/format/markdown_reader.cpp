@@ -1,11 +1,11 @@
 #include "editor/format/markdown_reader.h"
 
+#include "editor/format/cmark_html_tree.h"
+#include "editor/format/cmark_parser.h"
+#include "editor/format/costly_paragraphs.h"
 #include "editor/format/html_reader.h"
+#include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
-
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
-#include <cmark-gfm.h>
 
 #include <memory>
 #include <vector>
@@ -16,36 +16,6 @@ namespace {
 
 // Containers nested deeper than this are read as their source text, not as structure.
 constexpr int maxNesting = 100;
-
-struct NodeFree {
-    void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
-using CmarkTree = std::unique_ptr<cmark_node, NodeFree>;
-
-class CmarkParser {
-public:
-    CmarkParser() {
-        cmark_gfm_core_extensions_ensure_registered();
-        m_parser = cmark_parser_new(options);
-        for (const char* name : {"table", "strikethrough"})
-            if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
-                cmark_parser_attach_syntax_extension(m_parser, extension);
-    }
-    ~CmarkParser() { cmark_parser_free(m_parser); }
-    CmarkParser(const CmarkParser&) = delete;
-    CmarkParser& operator=(const CmarkParser&) = delete;
-
-    CmarkTree parse(const QByteArray& utf8) {
-        cmark_parser_feed(m_parser, utf8.constData(), size_t(utf8.size()));
-        return CmarkTree(cmark_parser_finish(m_parser));
-    }
-    cmark_llist* extensions() const { return cmark_parser_get_syntax_extensions(m_parser); }
-
-    static constexpr int options = CMARK_OPT_UNSAFE | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE;
-
-private:
-    cmark_parser* m_parser;
-};
 
 bool isContainer(cmark_node_type type) {
     return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
@@ -65,112 +35,131 @@ QByteArray sourceText(cmark_node* node, const QList<QByteArray>& lines) {
     return text;
 }
 
-void replaceWithParagraph(cmark_node* node, const QByteArray& text) {
-    cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
-    cmark_node* literal = cmark_node_new(CMARK_NODE_TEXT);
+// New nodes take their memory where the tree's come from: cmark joins only such nodes.
+void replaceWithParagraph(cmark_node* node, const QByteArray& text, cmark_mem* mem) {
+    cmark_node* paragraph = cmark_node_new_with_mem(CMARK_NODE_PARAGRAPH, mem);
+    cmark_node* literal = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(literal, text.constData());
     cmark_node_append_child(paragraph, literal);
     cmark_node_replace(node, paragraph);
     cmark_node_free(node);
 }
 
-// Containers deeper than the limit become paragraphs of their source text.
-void flattenDeepNesting(cmark_node* root, const QByteArray& utf8) {
-    std::vector<cmark_node*> tooDeep;
-    cmark_iter* iter = cmark_iter_new(root);
-    int depth = 0;
-    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        cmark_node* node = cmark_iter_get_node(iter);
-        if (!isContainer(cmark_node_get_type(node)))
-            continue;
-        if (event == CMARK_EVENT_EXIT) {
-            --depth;
-            continue;
-        }
-        if (++depth > maxNesting) {
-            tooDeep.push_back(node);
-            --depth;
-            cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
-        }
-    }
-    cmark_iter_free(iter);
-    if (tooDeep.empty())
-        return;
-    QList<QByteArray> lines = utf8.split('\n');
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    for (cmark_node* node : tooDeep)
-        replaceWithParagraph(node, sourceText(node, lines));
-}
-
 // A link or image whose destination is refused stays as the text it was written as.
-void replaceWithSource(cmark_node* node, const QByteArray& url) {
+void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) {
     const bool image = cmark_node_get_type(node) == CMARK_NODE_IMAGE;
     QByteArray tail = "](" + url;
     const QByteArray title = cmark_node_get_title(node);
     if (!title.isEmpty())
         tail += " \"" + title + '"';
     tail += ')';
-    cmark_node* open = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* open = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(open, image ? "![" : "[");
     cmark_node_insert_before(node, open);
     while (cmark_node* child = cmark_node_first_child(node)) {
         cmark_node_unlink(child);
         cmark_node_insert_before(node, child);
     }
-    cmark_node* close = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* close = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
     cmark_node_set_literal(close, tail.constData());
     cmark_node_insert_before(node, close);
     cmark_node_unlink(node);
     cmark_node_free(node);
 }
 
-void normalizeDestinations(cmark_node* root) {
+// Readies cmark's tree in one walk: containers deeper than the limit become paragraphs of
+// their source text (what is inside them is not walked), code blocks lose the line feed
+// that ends every block's content, and link and image destinations are normalised, the
+// refused ones left as the text they were written as.
+void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
+    std::vector<cmark_node*> tooDeep;
     std::vector<cmark_node*> refused;
     cmark_iter* iter = cmark_iter_new(root);
+    int depth = 0;
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
         cmark_node* node = cmark_iter_get_node(iter);
         const cmark_node_type type = cmark_node_get_type(node);
-        if (event == CMARK_EVENT_ENTER && type == CMARK_NODE_CODE_BLOCK) {
-            // The line feed that ends every code block's content is not part of the code.
+        if (isContainer(type)) {
+            if (event == CMARK_EVENT_EXIT) {
+                --depth;
+            } else if (++depth > maxNesting) {
+                tooDeep.push_back(node);
+                --depth;
+                cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+            }
+            continue;
+        }
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        if (type == CMARK_NODE_CODE_BLOCK) {
             QByteArray code = cmark_node_get_literal(node);
             if (code.endsWith('\n')) {
                 code.chop(1);
                 cmark_node_set_literal(node, code.constData());
             }
+        } else if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
+            const QString url = QString::fromUtf8(cmark_node_get_url(node));
+            const QString normalized = normalizeDestination(url);
+            if (isRefusedDestination(normalized))
+                refused.push_back(node);
+            else if (normalized != url)
+                cmark_node_set_url(node, normalized.toUtf8().constData());
         }
-        if (event != CMARK_EVENT_ENTER || (type != CMARK_NODE_LINK && type != CMARK_NODE_IMAGE))
-            continue;
-        const QString normalized =
-            normalizeDestination(QString::fromUtf8(cmark_node_get_url(node)));
-        if (isRefusedDestination(normalized))
-            refused.push_back(node);
-        else
-            cmark_node_set_url(node, normalized.toUtf8().constData());
     }
     cmark_iter_free(iter);
+
+    if (!tooDeep.empty()) {
+        QList<QByteArray> lines = utf8.split('\n');
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        for (cmark_node* node : tooDeep)
+            replaceWithParagraph(node, sourceText(node, lines), mem);
+    }
     // Innermost first: an image inside a refused link is handled before the link moves it.
     for (auto it = refused.rbegin(); it != refused.rend(); ++it)
-        replaceWithSource(*it, cmark_node_get_url(*it));
+        replaceWithSource(*it, cmark_node_get_url(*it), mem);
+}
+
+// The note parsed and readied for reading.
+struct ParsedNote {
+    explicit ParsedNote(qsizetype bytes) : parser(bytes <= CmarkParser::arenaLimit), bytes(bytes) {}
+    CmarkParser parser;
+    CmarkTree root;
+    qsizetype bytes;
+};
+
+std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
+    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+    auto note = std::make_unique<ParsedNote>(utf8.size());
+    note->root = note->parser.parse(utf8);
+    prepareTree(note->root.get(), utf8, note->parser.allocator());
+    return note;
+}
+
+QByteArray renderHtml(const ParsedNote& note) {
+    return note.parser.renderHtml(note.root.get());
 }
 
 } // namespace
 
 QByteArray markdownToHtml(const QString& markdown) {
-    const QByteArray utf8 = markdown.toUtf8();
-    CmarkParser parser;
-    CmarkTree root = parser.parse(utf8);
-    flattenDeepNesting(root.get(), utf8);
-    normalizeDestinations(root.get());
-    char* html = cmark_render_html(root.get(), CmarkParser::options, parser.extensions());
-    QByteArray result(html);
-    free(html);
-    return result;
+    return renderHtml(*parseNote(markdown));
+}
+
+std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown) {
+    const std::unique_ptr<ParsedNote> note = parseNote(markdown);
+    return htmlTreeFromCmark(note->root.get(), note->parser, note->bytes);
 }
 
 Node readMarkdown(const QString& markdown) {
-    return documentFromHtml(markdownToHtml(markdown));
+    std::unique_ptr<ParsedNote> note = parseNote(markdown);
+    if (const std::optional<HtmlTree> tree =
+            htmlTreeFromCmark(note->root.get(), note->parser, note->bytes)) {
+        note.reset();
+        return documentFromHtmlTree(*tree);
+    }
+    return documentFromHtml(renderHtml(*note));
 }
 
 Slice readMarkdownInline(const QString& markdown) {

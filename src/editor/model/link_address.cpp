@@ -1,5 +1,6 @@
 #include "editor/model/link_address.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zorel::editor {
@@ -26,18 +27,28 @@ constexpr std::array<const char*, 10> allowedSchemes = {"http", "https",  "ftp",
 
 } // namespace
 
-bool isAllowedLinkAddress(const QString& address) {
+QString withoutSpaceOrControls(const QString& address) {
+    auto dropped = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    // Most addresses have neither; they are kept without a copy.
+    if (std::none_of(address.begin(), address.end(), dropped))
+        return address;
     QString cleaned;
     cleaned.reserve(address.size());
     for (QChar c : address)
-        if (!c.isSpace() && c.category() != QChar::Other_Control)
+        if (!dropped(c))
             cleaned.append(c);
+    return cleaned;
+}
+
+bool isAllowedLinkAddress(const QString& address) {
+    const QString cleaned = withoutSpaceOrControls(address);
     if (cleaned.isEmpty())
         return false;
 
     for (const char* scheme : allowedSchemes) {
-        const QString prefix = QLatin1String(scheme) + u':';
-        if (cleaned.startsWith(prefix, Qt::CaseInsensitive))
+        const QLatin1String name(scheme);
+        if (cleaned.size() > name.size() && cleaned[name.size()] == u':' &&
+            cleaned.startsWith(name, Qt::CaseInsensitive))
             return true;
     }
     if (!isAsciiLetter(cleaned.front()))

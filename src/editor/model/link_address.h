@@ -9,4 +9,7 @@ namespace zorel::editor {
 // the listed schemes, relative paths, fragments and bare file or host names.
 bool isAllowedLinkAddress(const QString& address);
 
+// The address as the scheme checks see it: white space and control characters removed.
+QString withoutSpaceOrControls(const QString& address);
+
 } // namespace zorel::editor

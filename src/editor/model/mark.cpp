@@ -10,6 +10,7 @@ bool markExcludes(MarkType a, MarkType b) {
 
 MarkSet addMarkToSet(const MarkSet& set, const Mark& mark) {
     MarkSet result;
+    result.reserve(set.size() + 1);
     bool placed = false;
     for (const Mark& other : set) {
         if (other == mark)
@@ -53,6 +54,13 @@ const Mark* findMarkType(const MarkSet& set, MarkType type) {
 }
 
 MarkSet normalizedMarkSet(const MarkSet& marks) {
+    // Most sets are already in rank order without exclusions; they are kept as they are.
+    bool normalized = true;
+    for (qsizetype i = 1; i < marks.size() && normalized; ++i)
+        normalized = marks[i - 1].type < marks[i].type && marks[i - 1].type != MarkType::Code &&
+                     marks[i].type != MarkType::Code;
+    if (normalized)
+        return marks;
     MarkSet result;
     for (const Mark& m : marks)
         result = addMarkToSet(result, m);

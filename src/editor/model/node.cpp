@@ -3,6 +3,8 @@
 #include "editor/model/resolved_pos.h"
 #include "editor/model/slice.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace zorel::editor {
@@ -32,9 +34,10 @@ struct Fragment::Storage {
     struct Chunk {
         std::vector<Node> nodes;
     };
-    std::vector<std::shared_ptr<const Chunk>> chunks;
-    std::vector<int> firstIndex; // index of each chunk's first child
-    std::vector<int> firstPos;   // offset of each chunk's first child
+    // Most fragments have one chunk: these hold it without an allocation of their own.
+    QVarLengthArray<std::shared_ptr<const Chunk>, 1> chunks;
+    QVarLengthArray<int, 1> firstIndex; // index of each chunk's first child
+    QVarLengthArray<int, 1> firstPos;   // offset of each chunk's first child
     int count = 0;
 
     size_t chunkOf(int index) const {
@@ -47,27 +50,46 @@ Fragment::Fragment(std::vector<Node> children) {
     if (children.empty())
         return;
     // Adjacent text nodes with the same marks are one run.
+    auto needsJoining = [&] {
+        for (size_t i = 0; i < children.size(); ++i) {
+            const Node& child = children[i];
+            if (child.isText() &&
+                (child.textValue().isEmpty() ||
+                 (i > 0 && children[i - 1].isText() && children[i - 1].marks() == child.marks())))
+                return true;
+        }
+        return false;
+    };
     std::vector<Node> joined;
-    joined.reserve(children.size());
-    for (Node& child : children) {
-        if (child.isText() && child.textValue().isEmpty())
-            continue;
-        if (!joined.empty() && child.isText() && joined.back().isText() &&
-            joined.back().marks() == child.marks()) {
-            joined.back() = joined.back().withText(joined.back().textValue() + child.textValue());
-        } else {
-            joined.push_back(std::move(child));
+    if (!needsJoining()) {
+        joined = std::move(children);
+    } else {
+        joined.reserve(children.size());
+        for (Node& child : children) {
+            if (child.isText() && child.textValue().isEmpty())
+                continue;
+            if (!joined.empty() && child.isText() && joined.back().isText() &&
+                joined.back().marks() == child.marks()) {
+                joined.back() =
+                    joined.back().withText(joined.back().textValue() + child.textValue());
+            } else {
+                joined.push_back(std::move(child));
+            }
         }
     }
     if (joined.empty())
         return;
     auto storage = std::make_shared<Storage>();
-    storage->count = int(joined.size());
-    for (size_t start = 0; start < joined.size(); start += chunkCapacity) {
-        const size_t end = std::min(joined.size(), start + chunkCapacity);
+    const size_t count = joined.size();
+    storage->count = int(count);
+    for (size_t start = 0; start < count; start += chunkCapacity) {
+        const size_t end = std::min(count, start + chunkCapacity);
         auto chunk = std::make_shared<Storage::Chunk>();
-        chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
-                            std::make_move_iterator(joined.begin() + long(end)));
+        if (start == 0 && end == count)
+            chunk->nodes = std::move(joined); // the common case: one chunk holds them all
+        else
+            chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
+                                std::make_move_iterator(joined.begin() + long(end)));
         storage->firstIndex.push_back(int(start));
         storage->firstPos.push_back(m_size);
         for (const Node& node : chunk->nodes)
@@ -166,7 +188,7 @@ Fragment Fragment::replaceChild(int index, const Node& node) const {
     auto chunk = std::make_shared<Storage::Chunk>(*m_storage->chunks[chunkIndex]);
     chunk->nodes[size_t(index - storage->firstIndex[chunkIndex])] = node;
     storage->chunks[chunkIndex] = std::move(chunk);
-    for (size_t i = chunkIndex + 1; i < storage->firstPos.size(); ++i)
+    for (qsizetype i = qsizetype(chunkIndex) + 1; i < storage->firstPos.size(); ++i)
         storage->firstPos[i] += sizeChange;
     Fragment copy;
     copy.m_storage = std::move(storage);

@@ -91,51 +91,49 @@ Attrs withGiven(Attrs defaults, const Attrs& given) {
 
 } // namespace
 
+// The defaults are built once: a node or mark without attributes of its own then shares
+// them instead of building a new object each time.
 Attrs nodeAttrs(NodeType type, const Attrs& given) {
-    Attrs defaults;
+    static const Attrs bulletList{{"tight", true}};
+    static const Attrs codeBlock{{"language", QJsonValue::Null}};
+    static const Attrs heading{{"level", 1}};
+    static const Attrs orderedList{{"start", 1}, {"type", QJsonValue::Null}, {"tight", true}};
+    static const Attrs image{{"src", QJsonValue::Null},
+                             {"alt", QJsonValue::Null},
+                             {"title", QJsonValue::Null},
+                             {"width", QJsonValue::Null},
+                             {"height", QJsonValue::Null}};
     switch (type) {
     case NodeType::BulletList:
-        defaults = {{"tight", true}};
-        break;
+        return withGiven(bulletList, given);
     case NodeType::CodeBlock:
-        defaults = {{"language", QJsonValue::Null}};
-        break;
+        return withGiven(codeBlock, given);
     case NodeType::Heading:
-        defaults = {{"level", 1}};
-        break;
+        return withGiven(heading, given);
     case NodeType::OrderedList:
-        defaults = {{"start", 1}, {"type", QJsonValue::Null}, {"tight", true}};
-        break;
+        return withGiven(orderedList, given);
     case NodeType::Image:
-        defaults = {{"src", QJsonValue::Null},
-                    {"alt", QJsonValue::Null},
-                    {"title", QJsonValue::Null},
-                    {"width", QJsonValue::Null},
-                    {"height", QJsonValue::Null}};
-        break;
+        return withGiven(image, given);
     default:
         return {};
     }
-    return withGiven(defaults, given);
 }
 
 Attrs markAttrs(MarkType type, const Attrs& given) {
-    Attrs defaults;
+    static const Attrs link{{"href", QJsonValue::Null},
+                            {"target", "_blank"},
+                            {"rel", "noopener noreferrer nofollow"},
+                            {"class", QJsonValue::Null},
+                            {"title", QJsonValue::Null}};
+    static const Attrs textStyle{{"color", QJsonValue::Null}, {"fontSize", QJsonValue::Null}};
     switch (type) {
     case MarkType::Link:
-        defaults = {{"href", QJsonValue::Null},
-                    {"target", "_blank"},
-                    {"rel", "noopener noreferrer nofollow"},
-                    {"class", QJsonValue::Null},
-                    {"title", QJsonValue::Null}};
-        break;
+        return withGiven(link, given);
     case MarkType::TextStyle:
-        defaults = {{"color", QJsonValue::Null}, {"fontSize", QJsonValue::Null}};
-        break;
+        return withGiven(textStyle, given);
     default:
         return {};
     }
-    return withGiven(defaults, given);
 }
 
 bool hasAttributes(NodeType type) {

@@ -29,7 +29,7 @@ html="$(printf 'a <u>b</u>' | "$cli" note html)" || fail "html exited with $?"
 [ $? -eq 2 ] || fail "note tidy did not exit with 2"
 
 # Hostile notes: each must give some document. (The sizes are kept small enough for the
-# sanitizer build; bench/note_format measures the 10 MB case in an optimised build.)
+# sanitizer build; the 10 MB case is timed in an optimised build.)
 hostile() { # name, generator command
     local name="$1" generator="$2" out
     out="$(mktemp)"
@@ -45,5 +45,7 @@ hostile "NUL byte" "printf 'a\0b'"
 hostile "10,000 nested quotes" "python3 -c 'print(\">\" * 10000 + \" x\")'"
 hostile "10,000 quote lines" "python3 -c 'print(\"\\n\".join(\">\" * i + \" x\" for i in range(1, 10001, 50)))'"
 hostile "400 KB of text" "python3 -c 'import sys; sys.stdout.write((\"word *em* [l](u) \" * 12 + \"\\n\\n\") * 2000)'"
+# One paragraph of links in emphasis: cmark's link handling is quadratic in it.
+hostile "link-dense paragraph" "python3 -c 'import sys; sys.stdout.write(\"*[y](https://e.org/z)* \" * 30000)'"
 
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 // Every CommonMark reference example: what the writer makes of a document reads
 // back as the same document, so that a note looks the same after it is saved and reopened.
+#include "commonmark_examples.h"
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
 
@@ -7,47 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include <map>
 
 namespace zorel::editor::format {
 namespace {
-
-struct Example {
-    int number;
-    QString section;
-    QString markdown;
-};
-
-// The examples as the package's own extractor finds them: a fence line of 32 backticks
-// and "example", the markdown, a line ".", the HTML, and the closing fence. "→" stands for
-// a tab.
-std::vector<Example> loadExamples(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    const QString fence(32, u'`');
-    std::vector<Example> examples;
-    QString section;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].startsWith(u'#') && !lines[i].startsWith(fence)) {
-            section = lines[i].section(u' ', 1);
-            continue;
-        }
-        if (lines[i] != fence + QStringLiteral(" example"))
-            continue;
-        QString markdown;
-        for (++i; i < lines.size() && lines[i] != u"."; ++i)
-            markdown += lines[i] + u'\n';
-        while (i < lines.size() && lines[i] != fence)
-            ++i;
-        markdown.replace(QChar(0x2192), u'\t');
-        examples.push_back({int(examples.size()) + 1, section, markdown});
-    }
-    return examples;
-}
 
 // Examples whose document changes on purpose when written, with the reason.
 const std::map<int, const char*>& expectedChanges() {
@@ -68,7 +32,8 @@ const std::map<int, const char*>& expectedChanges() {
 }
 
 TEST(CommonMarkRoundTrip, EveryExampleReadsBackAsTheSameDocument) {
-    const std::vector<Example> examples = loadExamples(QStringLiteral(ZOREL_COMMONMARK_SPEC));
+    const std::vector<Example> examples =
+        loadCommonMarkExamples(QStringLiteral(ZOREL_COMMONMARK_SPEC));
     ASSERT_GT(examples.size(), 600u)
         << "the CommonMark examples are missing: run `npm ci` in tests/ (" ZOREL_COMMONMARK_SPEC
            ")";

@@ -1,0 +1,230 @@
+#include "editor/format/costly_paragraphs.h"
+
+#include "editor/format/cmark_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace zorel::editor::format {
+
+namespace {
+
+// The cost of a stretch of inline text is estimated as its emphasis characters times its
+// closing brackets, which bounds the steps cmark takes. About 5 ns a step: the whole text
+// may take a second, a paragraph that has to be cut is cut into pieces of well under 1 ms.
+constexpr double textBudget = 2e8;
+constexpr double pieceBudget = 4e4;
+
+struct Line {
+    qsizetype start;
+    qsizetype end; // before the line ending
+    qsizetype nextStart;
+    double delimiters; // "*", "_" and "~"
+    double brackets;   // "]"
+};
+
+// Lines as cmark counts them: a line ends at "\n", "\r\n" or "\r".
+std::vector<Line> splitLines(const QByteArray& text) {
+    std::vector<Line> lines;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start <= size) {
+        Line line{start, start, start, 0, 0};
+        qsizetype pos = start;
+        while (pos < size && text[pos] != '\n' && text[pos] != '\r') {
+            const char c = text[pos];
+            if (c == '*' || c == '_' || c == '~')
+                ++line.delimiters;
+            else if (c == ']')
+                ++line.brackets;
+            ++pos;
+        }
+        line.end = pos;
+        if (pos < size && text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n')
+            ++pos;
+        line.nextStart = pos + 1;
+        lines.push_back(line);
+        start = pos + 1;
+    }
+    return lines;
+}
+
+bool isBlank(const QByteArray& text, const Line& line) {
+    for (qsizetype pos = line.start; pos < line.end; ++pos)
+        if (text[pos] != ' ' && text[pos] != '\t')
+            return false;
+    return true;
+}
+
+struct Block {
+    int firstLine; // 0-based, inclusive
+    int lastLine;
+    double cost;
+};
+
+// The stretches between blank lines with their costs: paragraphs never cross a blank line,
+// so these bound the cost of every paragraph in them.
+std::vector<Block> blankLineStretches(const QByteArray& text, const std::vector<Line>& lines) {
+    std::vector<Block> stretches;
+    Block stretch{-1, -1, 0};
+    double delimiters = 0;
+    double brackets = 0;
+    auto close = [&] {
+        if (stretch.firstLine >= 0) {
+            stretch.cost = delimiters * brackets;
+            stretches.push_back(stretch);
+        }
+        stretch = {-1, -1, 0};
+        delimiters = brackets = 0;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isBlank(text, lines[i])) {
+            close();
+            continue;
+        }
+        if (stretch.firstLine < 0)
+            stretch.firstLine = int(i);
+        stretch.lastLine = int(i);
+        delimiters += lines[i].delimiters;
+        brackets += lines[i].brackets;
+    }
+    close();
+    return stretches;
+}
+
+// The lines of the costliest blocks, as many as it takes to bring the rest within budget.
+std::vector<Block> costliest(std::vector<Block> blocks) {
+    double total = 0;
+    for (const Block& block : blocks)
+        total += block.cost;
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Block& a, const Block& b) { return a.cost > b.cost; });
+    std::vector<Block> chosen;
+    for (const Block& block : blocks) {
+        if (total <= textBudget)
+            break;
+        total -= block.cost;
+        chosen.push_back(block);
+    }
+    return chosen;
+}
+
+// A line starting with text (not indented, not a quote or HTML) is a paragraph, a heading
+// or a list item by itself.
+bool isTextLine(const QByteArray& text, const Line& line) {
+    return line.end > line.start && !std::strchr(" \t<>", text[line.start]);
+}
+
+// The paragraphs and headings of the text, found by a parse in which no link can close
+// (and so none of the costly walks happens); closing brackets only ever shorten a
+// paragraph, by link reference definitions, so the lines found cover the real ones.
+std::vector<Block> inlineBlocks(QByteArray text, const std::vector<Line>& lines) {
+    text.replace(']', 'a');
+    CmarkParser parser;
+    CmarkTree root = parser.parse(text);
+    std::vector<Block> blocks;
+    cmark_iter* iter = cmark_iter_new(root.get());
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event != CMARK_EVENT_ENTER ||
+            (type != CMARK_NODE_PARAGRAPH && type != CMARK_NODE_HEADING))
+            continue;
+        Block block{std::max(0, cmark_node_get_start_line(node) - 1),
+                    std::min(int(lines.size()) - 1, cmark_node_get_end_line(node) - 1), 0};
+        double delimiters = 0;
+        double brackets = 0;
+        for (int i = block.firstLine; i <= block.lastLine; ++i) {
+            delimiters += lines[size_t(i)].delimiters;
+            brackets += lines[size_t(i)].brackets;
+        }
+        block.cost = delimiters * brackets;
+        blocks.push_back(block);
+        cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+    }
+    cmark_iter_free(iter);
+    return blocks;
+}
+
+class PieceWriter {
+public:
+    explicit PieceWriter(const QByteArray& text) : m_text(text) { m_result.reserve(text.size()); }
+
+    void copyLine(const Line& line) {
+        m_result += m_text.mid(line.start, line.nextStart - line.start);
+    }
+
+    // Copies a line of a costly block, starting a new paragraph wherever the piece so far
+    // has used its budget: before the line, or at a space inside it.
+    void copyLineInPieces(const Line& line) {
+        if (m_delimiters + line.delimiters > 0 &&
+            (m_delimiters + line.delimiters) * (m_brackets + line.brackets) > pieceBudget &&
+            (m_delimiters > 0 || m_brackets > 0)) {
+            m_result += '\n';
+            m_delimiters = m_brackets = 0;
+        }
+        for (qsizetype pos = line.start; pos < line.end; ++pos) {
+            const char c = m_text[pos];
+            if (c == '*' || c == '_' || c == '~')
+                ++m_delimiters;
+            else if (c == ']')
+                ++m_brackets;
+            // Cut at a space, or in a line without spaces before any ASCII punctuation (never
+            // inside a multibyte character).
+            const double cost = m_delimiters * m_brackets;
+            const bool punctuation = c > ' ' && c < 0x7f && !std::isalnum(uchar(c));
+            if ((c == ' ' && cost > pieceBudget) || (punctuation && cost > 4 * pieceBudget)) {
+                m_result += "\n\n";
+                m_delimiters = m_brackets = 0;
+                if (c == ' ')
+                    continue;
+            }
+            m_result += c;
+        }
+        m_result += m_text.mid(line.end, line.nextStart - line.end);
+    }
+
+    void endBlock() { m_delimiters = m_brackets = 0; }
+    QByteArray result() && { return std::move(m_result); }
+
+private:
+    const QByteArray& m_text;
+    QByteArray m_result;
+    double m_delimiters = 0;
+    double m_brackets = 0;
+};
+
+} // namespace
+
+QByteArray splitCostlyParagraphs(const QByteArray& utf8) {
+    const std::vector<Line> lines = splitLines(utf8);
+    std::vector<Block> toCut = costliest(blankLineStretches(utf8, lines));
+    if (toCut.empty())
+        return utf8;
+    // A stretch of several lines may be a table or a list, each of whose cells or items is
+    // cheap: only a parse tells. A stretch of one text line is what it costs.
+    const bool singleTextLines = std::all_of(toCut.begin(), toCut.end(), [&](const Block& b) {
+        return b.firstLine == b.lastLine && isTextLine(utf8, lines[size_t(b.firstLine)]);
+    });
+    if (!singleTextLines)
+        toCut = costliest(inlineBlocks(utf8, lines));
+    std::vector<char> cutLine(lines.size(), 0);
+    for (const Block& block : toCut)
+        for (int i = block.firstLine; i <= block.lastLine; ++i)
+            cutLine[size_t(i)] = 1;
+
+    PieceWriter writer(utf8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (cutLine[i])
+            writer.copyLineInPieces(lines[i]);
+        else
+            writer.copyLine(lines[i]);
+        if (!cutLine[i] || i + 1 == lines.size() || !cutLine[i + 1])
+            writer.endBlock();
+    }
+    return std::move(writer).result();
+}
+
+} // namespace zorel::editor::format
