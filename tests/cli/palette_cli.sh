@@ -3,17 +3,7 @@
 # Usage: palette_cli.sh PATH_TO_ZOREL_CLI
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" # never the user's own settings
-failures=0
-
-expect() { # expect NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/vault_test_setup.sh"
 
 vault="$work/vault"
 mkdir -p "$vault/graph" "$vault/notes" "$vault/.hidden"
