@@ -27,12 +27,7 @@ expect nothing "" "$("$cli" palette "$vault" grph)"
 
 # Bad input: one line on stderr, nothing on stdout, status 1.
 for case in "palette $work/missing x" "palette $vault/notes/graph.md x" "palette $vault"; do
-    # shellcheck disable=SC2086
-    "$cli" $case > "$work/out" 2> "$work/err"
-    status=$?
-    expect "status of $case" 1 "$status"
-    expect "stdout of $case" "" "$(cat "$work/out")"
-    expect "stderr lines of $case" 1 "$(wc -l < "$work/err")"
+    expect_refused "$case"
 done
 
 [ "$failures" -eq 0 ]

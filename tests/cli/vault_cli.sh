@@ -26,12 +26,7 @@ expect links "$(printf 'a\nc d\nb')" \
 
 # Bad input: one line on stderr, nothing on stdout, status 1.
 for case in "vault tree $work/missing" "vault graph $vault/b.md" "vault tree" "vault list $vault"; do
-    # shellcheck disable=SC2086
-    "$cli" $case > "$work/out" 2> "$work/err"
-    status=$?
-    expect "status of $case" 1 "$status"
-    expect "stdout of $case" "" "$(cat "$work/out")"
-    expect "stderr lines of $case" 1 "$(wc -l < "$work/err")"
+    expect_refused "$case"
 done
 
 [ "$failures" -eq 0 ]

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace zorel::editor::format {
 
@@ -15,23 +17,13 @@ QString escapeMarkdownText(const QString& text) {
     static const QRegularExpression entity(
         QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{0,31});"));
     // Most text has nothing to escape and is kept as it is.
-    auto isSpecial = [](QChar c) {
-        switch (c.unicode()) {
-        case u'<':
-        case u'>':
-        case u'`':
-        case u'*':
-        case u'\\':
-        case u'~':
-        case u'[':
-        case u']':
-        case u'_':
-        case u'&':
-            return true;
-        default:
-            return false;
-        }
-    };
+    static constexpr auto special = [] {
+        std::array<bool, 128> table{};
+        for (const char c : std::string_view("<>`*\\~[]_&"))
+            table[std::size_t(c)] = true;
+        return table;
+    }();
+    const auto isSpecial = [](QChar c) { return c.unicode() < 128 && special[c.unicode()]; };
     if (std::none_of(text.begin(), text.end(), isSpecial))
         return text;
     QString out;
