@@ -3,8 +3,10 @@
 #include "editor/format/html_tree_assembler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace zorel::editor::format {
 
@@ -12,10 +14,17 @@ namespace {
 
 // Characters a link address keeps as they are in cmark's HTML; "&" and "'" are kept too,
 // written as references. Any other byte becomes %XX.
+constexpr auto hrefSafeCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    for (const char c : std::string_view("-_.+!*(),%#@?=;:/$~"))
+        table[size_t(static_cast<unsigned char>(c))] = true;
+    return table;
+}();
+
 bool isHrefSafe(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return std::strchr("-_.+!*(),%#@?=;:/$~", c) != nullptr && c != '\0';
+    return hrefSafeCharacters[c];
 }
 
 // The address as it reads back from cmark's href attribute.

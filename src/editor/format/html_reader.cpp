@@ -6,7 +6,9 @@
 
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -416,42 +418,66 @@ private:
 
     void addHardBreak(const MarkSet& marks) { m_inline.push_back({QStringView(), marks}); }
 
+    // Adjacent text with the same marks, gathered into one text node. The pieces are kept
+    // as views and copied once, into a string of the right size.
+    class TextRun {
+    public:
+        explicit TextRun(std::vector<Node>& nodes) : m_nodes(nodes) {}
+        void add(QStringView text, const MarkSet& marks) {
+            if (m_marks && !(*m_marks == marks))
+                flush();
+            m_marks = &marks;
+            m_pieces.append(text);
+            m_size += text.size();
+        }
+        void flush() {
+            if (m_size > 0) {
+                QString text(m_size, Qt::Uninitialized);
+                QChar* out = text.data();
+                for (const QStringView piece : m_pieces)
+                    out = std::copy(piece.begin(), piece.end(), out);
+                m_nodes.push_back(Node::text(text, *m_marks));
+            }
+            m_pieces.clear();
+            m_size = 0;
+            m_marks = nullptr;
+        }
+
+    private:
+        std::vector<Node>& m_nodes;
+        QVarLengthArray<QStringView, 16> m_pieces;
+        qsizetype m_size = 0;
+        const MarkSet* m_marks = nullptr;
+    };
+
     // Ends the inline content gathered so far as a text block, collapsing white space.
     void flushInline() {
         std::vector<Node> nodes;
+        TextRun run(nodes);
         bool pendingSpace = false;
         bool atStart = true;
-        MarkSet spaceMarks;
+        const MarkSet* spaceMarks = nullptr;
         for (const InlineItem& item : m_inline) {
             if (item.text.isEmpty()) {
                 if (pendingSpace && !atStart)
-                    nodes.push_back(Node::text(QStringLiteral(" "), spaceMarks));
+                    run.add(u" ", *spaceMarks);
                 pendingSpace = false;
+                run.flush();
                 nodes.push_back(Node::create(NodeType::HardBreak));
                 atStart = false;
                 continue;
             }
-            QString run;
-            run.reserve(item.text.size());
             const QStringView text = item.text;
             for (qsizetype i = 0; i < text.size();) {
                 if (isHtmlSpace(text[i])) {
                     if (!pendingSpace)
-                        spaceMarks = item.marks;
+                        spaceMarks = &item.marks;
                     pendingSpace = true;
                     ++i;
                     continue;
                 }
-                if (pendingSpace && !atStart) {
-                    if (spaceMarks == item.marks) {
-                        run += u' ';
-                    } else {
-                        if (!run.isEmpty())
-                            nodes.push_back(Node::text(run, item.marks));
-                        run.clear();
-                        nodes.push_back(Node::text(QStringLiteral(" "), spaceMarks));
-                    }
-                }
+                if (pendingSpace && !atStart)
+                    run.add(u" ", *spaceMarks);
                 pendingSpace = false;
                 atStart = false;
                 // The characters up to the next white space that changes go in at once: a
@@ -466,12 +492,11 @@ private:
                     else
                         break;
                 }
-                run += text.sliced(i, end - i);
+                run.add(text.sliced(i, end - i), item.marks);
                 i = end;
             }
-            if (!run.isEmpty())
-                nodes.push_back(Node::text(run, item.marks));
         }
+        run.flush();
         m_inline.clear();
         if (nodes.empty() && !(m_textblock.explicitElement && !m_textblock.split))
             return;

@@ -206,6 +206,7 @@ void HtmlTreeAssembler::addText(QByteArrayView utf8) {
         return;
     if (m_pendingText < 0)
         m_pendingText = m_tree.text.size();
+    m_pendingNul = m_pendingNul || text.contains('\0');
     // ASCII, as most text is, goes in without a UTF-16 copy of its own.
     if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; }))
         m_tree.text += QLatin1StringView(text.data(), text.size());
@@ -229,13 +230,14 @@ void HtmlTreeAssembler::flushText() {
     // NUL character is dropped.
     if ((tableLevel && !blank) ||
         (parent.tag == GUMBO_TAG_PRE && parent.lastChild < 0 && text.startsWith(u'\n')) ||
-        text.contains(QChar(0)))
+        m_pendingNul)
         m_ok = false;
     HtmlTree::Node node;
     node.kind = HtmlTree::Kind::Text;
     node.textStart = m_pendingText;
     node.textLength = text.size();
     m_pendingText = -1;
+    m_pendingNul = false;
     append(node);
 }
 
@@ -289,8 +291,11 @@ void HtmlTreeAssembler::addHtml(QByteArrayView utf8Html) {
                 end = size;
             if (m_pendingText < 0)
                 m_pendingText = m_tree.text.size();
+            const qsizetype decodedStart = m_tree.text.size();
             if (!decodeInto(QByteArrayView(html).sliced(pos, end - pos), m_tree.text))
                 m_ok = false;
+            m_pendingNul =
+                m_pendingNul || QStringView(m_tree.text).sliced(decodedStart).contains(QChar(0));
             pos = end;
             continue;
         }

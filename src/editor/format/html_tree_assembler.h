@@ -44,6 +44,7 @@ private:
     HtmlTree m_tree;
     std::vector<Open> m_open;
     qsizetype m_pendingText = -1; // where the text not yet in a node starts
+    bool m_pendingNul = false;    // whether that text holds a NUL character
     QByteArray m_normalized;
     bool m_afterCarriageReturn = false;
     int m_openLinks = 0;

@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
@@ -32,14 +33,14 @@ bool isMarkdownPunctuation(QChar c) {
     return c.isPunct();
 }
 
-QString delimiterOf(MarkType type) {
+QStringView delimiterOf(MarkType type) {
     switch (type) {
     case MarkType::Bold:
-        return QStringLiteral("**");
+        return u"**";
     case MarkType::Italic:
-        return QStringLiteral("*");
+        return u"*";
     default:
-        return QStringLiteral("~~");
+        return u"~~";
     }
 }
 
@@ -94,12 +95,17 @@ public:
 
     QString write(const Fragment& content) {
         std::vector<const Node*> items;
-        for (const Node& child : content)
+        items.reserve(size_t(content.childCount()));
+        qsizetype textSize = 0;
+        for (const Node& child : content) {
             items.push_back(&child);
+            textSize += child.textValue().size();
+        }
         // Hard breaks with nothing after them write nothing.
         while (!items.empty() && items.back()->type() == NodeType::HardBreak)
             items.pop_back();
 
+        m_out.reserve(textSize + textSize / 4 + 16);
         m_atLineStart = m_lineStartEscapes;
         for (size_t i = 0; i < items.size(); ++i) {
             const Node* next = i + 1 < items.size() ? items[i + 1] : nullptr;
@@ -115,8 +121,12 @@ public:
     }
 
 private:
+    // The marks of a run in the order they open, pointing into the run's own set: the
+    // content outlives the writer.
+    using MarkOrder = QVarLengthArray<const Mark*, 8>;
+
     struct OpenMark {
-        Mark mark;
+        const Mark* mark;
         int token; // the opening delimiter's token, for emphasis marks
     };
     struct Token {
@@ -129,56 +139,58 @@ private:
     };
 
     void writeRun(const Node& run, const Node* previous, const Node* next) {
-        MarkSet marks = run.marks();
-        if (findMarkType(marks, MarkType::Code)) {
+        const MarkSet& runMarks = run.marks();
+        if (findMarkType(runMarks, MarkType::Code)) {
             closeTo(0);
             emitToken(codeSpan(run.textValue()));
             return;
         }
-        const Mark* link = findMarkType(marks, MarkType::Link);
+        const Mark* link = findMarkType(runMarks, MarkType::Link);
         const bool shortLink = link && isShortLink(run, *link, previous, next);
-        if (shortLink)
-            marks = removeMarkTypeFromSet(marks, MarkType::Link);
-        marks = reorderedLikeOpen(marks);
+        MarkOrder marks;
+        for (const Mark& mark : runMarks)
+            if (!(shortLink && mark.type == MarkType::Link))
+                marks.append(&mark);
+        reorderLikeOpen(marks);
 
         qsizetype common = 0;
-        while (common < m_open.size() && common < marks.size() &&
-               m_open[common].mark == marks[common])
+        while (common < qsizetype(m_open.size()) && common < marks.size() &&
+               *m_open[size_t(common)].mark == *marks[common])
             ++common;
         closeTo(common);
 
-        QString text = run.textValue();
-        QString leading;
+        QStringView text = run.textValue();
+        QStringView leading;
         bool opensEmphasis = false;
         for (qsizetype i = common; i < marks.size(); ++i)
-            opensEmphasis = opensEmphasis || isEmphasis(marks[i].type);
+            opensEmphasis = opensEmphasis || isEmphasis(marks[i]->type);
         if (opensEmphasis) {
             qsizetype n = 0;
             while (n < text.size() && isMarkdownSpace(text[n]))
                 ++n;
-            leading = text.left(n);
-            text = text.mid(n);
+            leading = text.first(n);
+            text = text.sliced(n);
         }
         for (qsizetype i = common; i < marks.size(); ++i) {
-            if (isEmphasis(marks[i].type) && !leading.isEmpty()) {
+            if (isEmphasis(marks[i]->type) && !leading.isEmpty()) {
                 writeText(leading);
-                leading.clear();
+                leading = {};
             }
-            openMark(marks[i]);
+            openMark(*marks[i]);
         }
         bool hasEmphasis = false;
-        for (const Mark& mark : marks)
-            hasEmphasis = hasEmphasis || isEmphasis(mark.type);
-        QString trailing;
+        for (const Mark* mark : marks)
+            hasEmphasis = hasEmphasis || isEmphasis(mark->type);
+        QStringView trailing;
         if (hasEmphasis) {
             qsizetype n = text.size();
             while (n > 0 && isMarkdownSpace(text[n - 1]))
                 --n;
-            trailing = text.mid(n);
+            trailing = text.sliced(n);
             text.truncate(n);
         }
         if (shortLink) {
-            emitToken(u'<' + link->attrs.value("href").toString() + u'>');
+            emitToken(u'<' + link->attrs.value(QLatin1String("href")).toString() + u'>');
         } else if (!text.isEmpty()) {
             writeText(text);
         }
@@ -188,56 +200,71 @@ private:
     // The short form "<address>" for a link whose text is exactly its address.
     bool isShortLink(const Node& run, const Mark& link, const Node* previous,
                      const Node* next) const {
+        // The address starts with a scheme, so text without a colon is never one.
+        if (!run.textValue().contains(u':'))
+            return false;
         static const QRegularExpression scheme(QStringLiteral("^[A-Za-z0-9_]+:"));
         static const QRegularExpression unsafe(QStringLiteral("[\\s<>]"));
-        const QString href = link.attrs.value("href").toString();
+        const QString href = link.attrs.value(QLatin1String("href")).toString();
         const bool continues = (previous && markInSet(previous->marks(), link)) ||
                                (next && markInSet(next->marks(), link));
-        return !continues && link.attrs.value("title").isNull() && href == run.textValue() &&
-               scheme.match(href).hasMatch() && !href.contains(unsafe) &&
-               run.marks().back() == link;
+        return !continues && link.attrs.value(QLatin1String("title")).isNull() &&
+               href == run.textValue() && scheme.match(href).hasMatch() &&
+               !href.contains(unsafe) && run.marks().back() == link;
     }
 
     // Bold, italic and link marks that are open keep their place in the open list, so
     // that they stay open across runs instead of closing and opening again.
-    MarkSet reorderedLikeOpen(MarkSet marks) const {
-        for (qsizetype k = 0; k < m_open.size(); ++k) {
-            const Mark& open = m_open[k].mark;
-            const qsizetype at = marks.indexOf(open);
-            if (!isReorderable(open.type) || at < k)
-                break;
+    void reorderLikeOpen(MarkOrder& marks) const {
+        for (size_t k = 0; k < m_open.size(); ++k) {
+            const Mark& open = *m_open[k].mark;
+            qsizetype at = 0;
+            while (at < marks.size() && !(*marks[at] == open))
+                ++at;
+            if (!isReorderable(open.type) || at == marks.size() || at < qsizetype(k))
+                return;
             for (qsizetype i = 0; i < at; ++i)
-                if (!isReorderable(marks[i].type))
-                    return marks;
-            marks.move(at, k);
+                if (!isReorderable(marks[i]->type))
+                    return;
+            std::rotate(marks.begin() + k, marks.begin() + at, marks.begin() + at + 1);
         }
-        return marks;
     }
 
     void writeHardBreak(const Node* next) {
         // A mark stays open across the break only when real text after it carries it.
-        const bool textFollows = next && next->isText() && !next->textValue().trimmed().isEmpty() &&
+        const bool textFollows = next && next->isText() &&
+                                 !QStringView(next->textValue()).trimmed().isEmpty() &&
                                  !findMarkType(next->marks(), MarkType::Code);
-        qsizetype keep = 0;
-        while (textFollows && keep < m_open.size() && markInSet(next->marks(), m_open[keep].mark))
+        size_t keep = 0;
+        while (textFollows && keep < m_open.size() &&
+               markInSet(next->marks(), *m_open[keep].mark))
             ++keep;
-        closeTo(keep);
-        m_out += m_pendingSpace;
-        m_pendingSpace.clear();
-        m_out += QStringLiteral("\\\n");
+        closeTo(qsizetype(keep));
+        writePendingSpace();
+        m_out += QLatin1String("\\\n");
         m_atLineStart = true;
         m_continuationLine = true;
     }
 
-    void writeText(const QString& text) {
-        QString escaped = escapeMarkdownText(text);
-        if (m_atLineStart)
-            escaped = escapeLineStart(escaped, m_continuationLine);
-        m_out += escaped;
+    void writeText(QStringView text) {
+        if (m_atLineStart) {
+            QString escaped;
+            appendEscapedMarkdownText(escaped, text);
+            m_out += escapeLineStart(escaped, m_continuationLine);
+        } else {
+            appendEscapedMarkdownText(m_out, text);
+        }
         m_atLineStart = false;
     }
 
-    void emitToken(const QString& text) {
+    void writePendingSpace() {
+        if (m_pendingSpace.isEmpty())
+            return;
+        m_out += m_pendingSpace;
+        m_pendingSpace = {};
+    }
+
+    void emitToken(QStringView text) {
         m_tokens.push_back({m_out.size(), text.size()});
         m_out += text;
         m_atLineStart = false;
@@ -248,9 +275,9 @@ private:
         switch (mark.type) {
         case MarkType::Link:
             // "![" would make the link an image.
-            if (m_out.endsWith(u'!') && !m_out.endsWith(QStringLiteral("\\!")))
+            if (m_out.endsWith(u'!') && !m_out.endsWith(QLatin1String("\\!")))
                 m_out.insert(m_out.size() - 1, u'\\');
-            emitToken(QStringLiteral("["));
+            emitToken(u"[");
             break;
         case MarkType::Bold:
         case MarkType::Italic:
@@ -262,27 +289,27 @@ private:
             emitToken(openingTag(mark));
             break;
         }
-        m_open.append({mark, token});
+        m_open.push_back({&mark, token});
     }
 
     // Closes open marks down to `keep`, innermost first. Trailing white space of the last
     // run goes after the outermost emphasis delimiter that closes.
     void closeTo(qsizetype keep) {
         qsizetype outermostEmphasis = -1;
-        for (qsizetype i = m_open.size() - 1; i >= keep; --i)
-            if (isEmphasis(m_open[i].mark.type))
+        for (qsizetype i = qsizetype(m_open.size()) - 1; i >= keep; --i)
+            if (isEmphasis(m_open[size_t(i)].mark->type))
                 outermostEmphasis = i;
-        if (outermostEmphasis < 0) {
-            m_out += m_pendingSpace;
-            m_pendingSpace.clear();
-        }
-        while (m_open.size() > keep) {
-            const OpenMark open = m_open.takeLast();
-            switch (open.mark.type) {
+        if (outermostEmphasis < 0)
+            writePendingSpace();
+        while (qsizetype(m_open.size()) > keep) {
+            const OpenMark open = m_open.back();
+            m_open.pop_back();
+            const Mark& mark = *open.mark;
+            switch (mark.type) {
             case MarkType::Link: {
                 QString tail = QStringLiteral("](") +
-                               escapeDestination(open.mark.attrs.value("href").toString());
-                const QJsonValue title = open.mark.attrs.value("title");
+                               escapeDestination(mark.attrs.value(QLatin1String("href")).toString());
+                const QJsonValue title = mark.attrs.value(QLatin1String("title"));
                 if (title.isString())
                     tail += quotedTitle(title.toString());
                 emitToken(tail + u')');
@@ -292,19 +319,16 @@ private:
             case MarkType::Italic:
             case MarkType::Strike:
                 m_pairs.push_back({open.token, int(m_tokens.size())});
-                emitToken(delimiterOf(open.mark.type));
+                emitToken(delimiterOf(mark.type));
                 break;
             default:
-                emitToken(closingTag(open.mark));
+                emitToken(closingTag(mark));
                 break;
             }
-            if (m_open.size() == outermostEmphasis) {
-                m_out += m_pendingSpace;
-                m_pendingSpace.clear();
-            }
+            if (qsizetype(m_open.size()) == outermostEmphasis)
+                writePendingSpace();
         }
-        m_out += m_pendingSpace;
-        m_pendingSpace.clear();
+        writePendingSpace();
     }
 
     // ---- delimiter adjustment ----
@@ -417,8 +441,8 @@ private:
     bool m_atLineStart = false;
     bool m_continuationLine = false;
     QString m_out;
-    QString m_pendingSpace;
-    QList<OpenMark> m_open;
+    QStringView m_pendingSpace; // into the last run's text
+    std::vector<OpenMark> m_open;
     std::vector<Token> m_tokens;
     std::vector<Pair> m_pairs;
 };

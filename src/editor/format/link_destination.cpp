@@ -5,15 +5,24 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <array>
+#include <string_view>
+
 namespace zorel::editor::format {
 
 namespace {
 
+constexpr auto safeCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    for (const char c : std::string_view(";/?:@&=+$,-_.!~*'()#"))
+        table[size_t(uchar(c))] = true;
+    return table;
+}();
+
 bool isSafeCharacter(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    static const QByteArray safe(";/?:@&=+$,-_.!~*'()#");
-    return safe.contains(c);
+    return safeCharacters[uchar(c)];
 }
 
 bool isHexDigit(char c) {
@@ -130,7 +139,11 @@ QString normalizeDestination(const QString& destination) {
 }
 
 bool isRefusedDestination(const QString& normalized) {
-    const QString address = normalized.trimmed().toLower();
+    // Every refused scheme starts with one of these letters.
+    const QStringView trimmed = QStringView(normalized).trimmed();
+    if (trimmed.isEmpty() || !QStringView(u"vjfdVJFD").contains(trimmed.front()))
+        return false;
+    const QString address = trimmed.toString().toLower();
     static const QRegularExpression image(
         QStringLiteral("^data:image/(gif|png|jpeg|webp|svg\\+xml);"));
     if (address.startsWith(u"data:image/") && image.match(address).hasMatch())

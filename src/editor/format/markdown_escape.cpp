@@ -13,57 +13,72 @@ bool isWordCharacter(QChar c) {
            c == u'_';
 }
 
-QString escapeMarkdownText(const QString& text) {
+namespace {
+
+// The characters text escaping looks at; text without any of them is kept as it is.
+constexpr auto escapedCharacters = [] {
+    std::array<bool, 128> table{};
+    for (const char c : std::string_view("<>`*\\~[]_&"))
+        table[std::size_t(c)] = true;
+    return table;
+}();
+
+bool needsEscaping(QChar c) {
+    return c.unicode() < 128 && escapedCharacters[c.unicode()];
+}
+
+void appendEscaped(QString& out, QStringView text) {
     static const QRegularExpression entity(
         QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{0,31});"));
-    // Most text has nothing to escape and is kept as it is.
-    static constexpr auto special = [] {
-        std::array<bool, 128> table{};
-        for (const char c : std::string_view("<>`*\\~[]_&"))
-            table[std::size_t(c)] = true;
-        return table;
-    }();
-    const auto isSpecial = [](QChar c) { return c.unicode() < 128 && special[c.unicode()]; };
-    if (std::none_of(text.begin(), text.end(), isSpecial))
-        return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    qsizetype plainFrom = 0; // start of the characters not yet copied
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (!needsEscaping(c))
+            continue;
+        out += text.sliced(plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c.unicode()) {
         case u'<':
-            out += QStringLiteral("&lt;");
+            out += QLatin1String("&lt;");
             break;
         case u'>':
-            out += QStringLiteral("&gt;");
-            break;
-        case u'`':
-        case u'*':
-        case u'\\':
-        case u'~':
-        case u'[':
-        case u']':
-            out += u'\\';
-            out += c;
+            out += QLatin1String("&gt;");
             break;
         case u'_':
             if (i > 0 && i + 1 < text.size() && isWordCharacter(text[i - 1]) &&
                 isWordCharacter(text[i + 1]))
                 out += c;
             else
-                out += QStringLiteral("\\_");
+                out += QLatin1String("\\_");
             break;
         case u'&':
             // Text that looks like an entity reference would read back as its character.
-            if (entity.match(QStringView(text).mid(i, 40)).hasMatch())
+            if (entity.match(text.mid(i, 40)).hasMatch())
                 out += u'\\';
             out += c;
             break;
-        default:
+        default: // ` * \ ~ [ ]
+            out += u'\\';
             out += c;
+            break;
         }
     }
+    out += text.sliced(plainFrom);
+}
+
+} // namespace
+
+QString escapeMarkdownText(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), needsEscaping))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    appendEscaped(out, text);
     return out;
+}
+
+void appendEscapedMarkdownText(QString& out, QStringView text) {
+    appendEscaped(out, text);
 }
 
 QString escapeLineStart(const QString& text, bool continuation) {

@@ -7,6 +7,8 @@ namespace zorel::editor::format {
 // Escapes a text run so that it reads back as the same text: angle brackets as entities,
 // backslashes before markdown's punctuation, and entity-like text kept literal.
 QString escapeMarkdownText(const QString& text);
+// The same, appended to `out`.
+void appendEscapedMarkdownText(QString& out, QStringView text);
 
 // Escapes what would start a block when the text is the first thing on a paragraph's line:
 // list markers, heading hashes, ordered-list numbers. `text` is already escaped. A

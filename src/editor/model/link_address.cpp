@@ -28,7 +28,12 @@ constexpr std::array<const char*, 10> allowedSchemes = {"http", "https",  "ftp",
 } // namespace
 
 QString withoutSpaceOrControls(const QString& address) {
-    auto dropped = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    auto dropped = [](QChar c) {
+        // Printable ASCII, most of any address, is neither.
+        if (c.unicode() > 0x20 && c.unicode() < 0x7f)
+            return false;
+        return c.isSpace() || c.category() == QChar::Other_Control;
+    };
     // Most addresses have neither; they are kept without a copy.
     if (std::none_of(address.begin(), address.end(), dropped))
         return address;
