@@ -4,13 +4,14 @@
 #include "editor/format/markdown_escape.h"
 
 #include <QJsonValue>
-#include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <vector>
 
 namespace zorel::editor::format {
 
 namespace {
-
-QStringList writeBlock(const Node& block, const Node& parent, int index);
 
 QString fenceFor(const QString& code) {
     int longest = 0;
@@ -35,10 +36,6 @@ QString escapeImageSource(const QString& src) {
     return escaped;
 }
 
-QStringList splitLines(const QString& text) {
-    return text.split(u'\n');
-}
-
 // Whether two blocks inside an item of a tight list may stand on consecutive lines: a
 // blank line between them would make the list loose when read again.
 bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
@@ -57,143 +54,215 @@ bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
     }
 }
 
-// The blocks of a container, separated by one empty line; inside an item of a tight list
-// blocks that can follow each other directly do, and a list directly after a list of its
-// own type gets two empty lines so that the two stay apart.
-QStringList writeBlocks(const Node& container, bool tightItem) {
-    QStringList lines;
-    const Node* previous = nullptr;
-    for (int i = 0; i < container.childCount(); ++i) {
-        const Node& child = container.child(i);
-        const QStringList childLines = writeBlock(child, container, i);
-        if (childLines.isEmpty())
-            continue;
-        if (previous) {
-            if (tightItem && joinsWithoutBlankLine(*previous, child)) {
-                // directly on the next line
-            } else if (isListType(child.type()) && previous->type() == child.type()) {
-                lines << QString() << QString();
-            } else {
-                lines << QString();
+// Writes blocks line by line into one string. Containers put a prefix before each of their
+// lines: a quote "> " (">" on an empty line), a list item its marker on its first line and
+// as many spaces on the others (nothing on an empty line).
+class BlockWriter {
+public:
+    QString write(const Node& doc) {
+        writeBlocks(doc, false);
+        return m_out;
+    }
+
+private:
+    struct Prefix {
+        QString first;
+        QString rest;
+        QString emptyLine;
+        QString emptyFirstLine; // the first without its trailing spaces
+        bool listItem = false;
+        bool firstWritten = false;
+    };
+
+    // The blocks of a container, separated by one empty line; inside an item of a tight
+    // list blocks that can follow each other directly do, and a list directly after a list
+    // of its own type gets two empty lines so that the two stay apart. A block that writes
+    // nothing takes no separator.
+    void writeBlocks(const Node& container, bool tightItem) {
+        const Node* previous = nullptr;
+        for (int i = 0; i < container.childCount(); ++i) {
+            const Node& child = container.child(i);
+            if (previous) {
+                if (tightItem && joinsWithoutBlankLine(*previous, child))
+                    separateBy(0);
+                else if (isListType(child.type()) && previous->type() == child.type())
+                    separateBy(2);
+                else
+                    separateBy(1);
             }
+            const qsizetype linesBefore = m_lines;
+            writeBlock(child, container, i);
+            if (m_lines == linesBefore) {
+                // Its separator goes too; one asked for outside, before the first, stays.
+                if (previous)
+                    m_pendingBlankLines = 0;
+                continue;
+            }
+            previous = &child;
         }
-        lines += childLines;
-        previous = &child;
     }
-    return lines;
-}
 
-QString withoutTrailingSpaces(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-QStringList prefixed(const QStringList& lines, const QString& first, const QString& rest,
-                     const QString& emptyLine) {
-    QStringList result;
-    result.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (i == 0)
-            result << (line.isEmpty() ? withoutTrailingSpaces(first) : first + line);
-        else
-            result << (line.isEmpty() ? emptyLine : rest + line);
+    // Empty lines to write before the next line, at the current depth.
+    void separateBy(int blankLines) {
+        m_pendingBlankLines = blankLines;
+        m_pendingDepth = m_prefixes.size();
     }
-    return result;
-}
 
-QStringList writeList(const Node& list, const Node& parent, int index) {
-    const bool ordered = list.type() == NodeType::OrderedList;
-    const bool tight = list.attrs().value("tight").toBool(true);
-    QString delimiter = QStringLiteral(". ");
-    int first = 1;
-    int width = 1;
-    if (ordered) {
-        // Ordered lists right after ordered lists alternate their delimiter, so that
-        // each reads back as a list of its own.
-        int before = 0;
-        for (int i = index - 1; i >= 0 && parent.child(i).type() == NodeType::OrderedList; --i)
-            ++before;
-        if (before % 2 == 1)
-            delimiter = QStringLiteral(") ");
-        first = std::max(1, list.attrs().value("start").toInt(1));
-        width = int(QString::number(qint64(first) + list.childCount() - 1).size());
+    void writeBlock(const Node& block, const Node& parent, int index) {
+        switch (block.type()) {
+        case NodeType::Paragraph:
+            writeLines(writeInlineContent(block.content(), true));
+            break;
+        case NodeType::Heading: {
+            const int level = std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
+            QString text = writeInlineContent(block.content(), false);
+            text.replace(QLatin1String("\\\n"), QLatin1String(" "));
+            writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
+            break;
+        }
+        case NodeType::CodeBlock: {
+            const QString code = block.textContent();
+            const QString fence = fenceFor(code);
+            const QJsonValue language = block.attrs().value(QLatin1String("language"));
+            writeLine(fence + (language.isString() ? language.toString() : QString()));
+            // Always a line feed after the code: the reader takes one away, so code that ends
+            // with a line feed keeps it.
+            for (const QStringView line : QStringView(code).split(u'\n'))
+                writeLine(line);
+            writeLine(fence);
+            break;
+        }
+        case NodeType::Blockquote: {
+            m_prefixes.push_back({QStringLiteral("> "), QStringLiteral("> "), QStringLiteral(">"),
+                                  QStringLiteral(">")});
+            writeBlocks(block, false);
+            // An empty quote still shows as one, so it is written as an empty one.
+            if (!m_prefixes.back().firstWritten)
+                writeLine({});
+            m_prefixes.pop_back();
+            break;
+        }
+        case NodeType::BulletList:
+        case NodeType::OrderedList:
+            writeList(block, parent, index);
+            break;
+        case NodeType::HorizontalRule:
+            writeLine(u"---");
+            break;
+        case NodeType::Image: {
+            const Attrs& attrs = block.attrs();
+            QString line = QStringLiteral("![") +
+                           escapeMarkdownText(attrs.value(QLatin1String("alt")).toString()) +
+                           QStringLiteral("](") +
+                           escapeImageSource(attrs.value(QLatin1String("src")).toString());
+            if (attrs.value(QLatin1String("title")).isString()) {
+                QString title = attrs.value(QLatin1String("title")).toString();
+                title.replace(u'"', QStringLiteral("\\\""));
+                line += QStringLiteral(" \"") + title + u'"';
+            }
+            writeLine(line + u')');
+            break;
+        }
+        default:
+            break;
+        }
     }
-    QStringList lines;
-    for (int i = 0; i < list.childCount(); ++i) {
-        const Node& item = list.child(i);
-        const QString marker =
-            ordered ? QString::number(qint64(first) + i).rightJustified(width) + delimiter
-                    : QStringLiteral("- ");
-        QStringList itemLines = writeBlocks(item, tight);
-        if (itemLines.isEmpty())
-            itemLines << QString();
+
+    void writeList(const Node& list, const Node& parent, int index) {
+        const bool ordered = list.type() == NodeType::OrderedList;
+        const bool tight = list.attrs().value(QLatin1String("tight")).toBool(true);
+        QString delimiter = QStringLiteral(". ");
+        int first = 1;
+        int width = 1;
+        if (ordered) {
+            // Ordered lists right after ordered lists alternate their delimiter, so that
+            // each reads back as a list of its own.
+            int before = 0;
+            for (int i = index - 1; i >= 0 && parent.child(i).type() == NodeType::OrderedList; --i)
+                ++before;
+            if (before % 2 == 1)
+                delimiter = QStringLiteral(") ");
+            first = std::max(1, list.attrs().value(QLatin1String("start")).toInt(1));
+            width = int(QString::number(qint64(first) + list.childCount() - 1).size());
+        }
+        const QString bullet = QStringLiteral("- ");
+        const QString bulletIndent = QStringLiteral("  ");
+        for (int i = 0; i < list.childCount(); ++i) {
+            if (i > 0 && !tight)
+                separateBy(1);
+            Prefix item;
+            item.listItem = true;
+            if (ordered) {
+                item.first = QString::number(qint64(first) + i).rightJustified(width) + delimiter;
+                item.rest = QString(item.first.size(), u' ');
+                item.emptyFirstLine = item.first.chopped(1);
+            } else {
+                item.first = bullet;
+                item.rest = bulletIndent;
+                item.emptyFirstLine = QStringLiteral("-");
+            }
+            m_prefixes.push_back(std::move(item));
+            writeBlocks(list.child(i), tight);
+            // An item with nothing in it still shows its marker.
+            if (!m_prefixes.back().firstWritten)
+                writeLine({});
+            m_prefixes.pop_back();
+        }
+    }
+
+    void writeLines(const QString& text) {
+        if (text.isEmpty())
+            return;
+        for (const QStringView line : QStringView(text).split(u'\n'))
+            writeLine(line);
+    }
+
+    void writeLine(QStringView content) {
+        if (m_pendingBlankLines > 0) {
+            const int blankLines = m_pendingBlankLines;
+            m_pendingBlankLines = 0;
+            for (int i = 0; i < blankLines; ++i)
+                writePrefixedLine({}, m_pendingDepth);
+        }
         // "- ---" would read as one rule, not as an item holding a rule.
-        if (itemLines.front() == u"---")
-            itemLines.front() = QStringLiteral("***");
-        if (i > 0 && !tight)
-            lines << QString();
-        lines += prefixed(itemLines, marker, QString(marker.size(), u' '), QString());
+        if (!m_prefixes.empty() && m_prefixes.back().listItem && !m_prefixes.back().firstWritten &&
+            content == u"---")
+            content = u"***";
+        writePrefixedLine(content, m_prefixes.size());
     }
-    return lines;
-}
 
-QStringList writeBlock(const Node& block, const Node& parent, int index) {
-    switch (block.type()) {
-    case NodeType::Paragraph: {
-        const QString text = writeInlineContent(block.content(), true);
-        return text.isEmpty() ? QStringList() : splitLines(text);
-    }
-    case NodeType::Heading: {
-        const int level = std::clamp(block.attrs().value("level").toInt(1), 1, 6);
-        QString text = writeInlineContent(block.content(), false);
-        text.replace(QStringLiteral("\\\n"), QStringLiteral(" "));
-        return {QString(level, u'#') + u' ' + escapeHeadingEnd(text)};
-    }
-    case NodeType::CodeBlock: {
-        const QString code = block.textContent();
-        const QString fence = fenceFor(code);
-        const QJsonValue language = block.attrs().value("language");
-        QStringList lines{fence + (language.isString() ? language.toString() : QString())};
-        // Always a line feed after the code: the reader takes one away, so code that ends
-        // with a line feed keeps it.
-        lines += splitLines(code);
-        lines << fence;
-        return lines;
-    }
-    case NodeType::Blockquote: {
-        const QStringList inner = writeBlocks(block, false);
-        // An empty quote still shows as one, so it is written as an empty one.
-        if (inner.isEmpty())
-            return {QStringLiteral(">")};
-        return prefixed(inner, QStringLiteral("> "), QStringLiteral("> "), QStringLiteral(">"));
-    }
-    case NodeType::BulletList:
-    case NodeType::OrderedList:
-        return writeList(block, parent, index);
-    case NodeType::HorizontalRule:
-        return {QStringLiteral("---")};
-    case NodeType::Image: {
-        const Attrs& attrs = block.attrs();
-        QString line = QStringLiteral("![") + escapeMarkdownText(attrs.value("alt").toString()) +
-                       QStringLiteral("](") + escapeImageSource(attrs.value("src").toString());
-        if (attrs.value("title").isString()) {
-            QString title = attrs.value("title").toString();
-            title.replace(u'"', QStringLiteral("\\\""));
-            line += QStringLiteral(" \"") + title + u'"';
+    // A line inside the first `depth` containers. A container sees the line with the
+    // prefixes of the containers inside it, innermost first, to tell whether it is empty.
+    void writePrefixedLine(QStringView content, size_t depth) {
+        if (m_lines++ > 0)
+            m_out += u'\n';
+        QVarLengthArray<QStringView, 16> prefixes;
+        bool empty = content.isEmpty();
+        for (size_t k = depth; k-- > 0;) {
+            Prefix& prefix = m_prefixes[k];
+            const QStringView part = empty ? (prefix.firstWritten ? prefix.emptyLine
+                                                                  : prefix.emptyFirstLine)
+                                           : (prefix.firstWritten ? prefix.rest : prefix.first);
+            prefixes.append(part);
+            empty = empty && part.isEmpty();
+            prefix.firstWritten = true;
         }
-        return {line + u')'};
+        for (qsizetype k = prefixes.size(); k-- > 0;)
+            m_out += prefixes[k];
+        m_out += content;
     }
-    default:
-        return {};
-    }
-}
+
+    QString m_out;
+    qsizetype m_lines = 0;
+    std::vector<Prefix> m_prefixes;
+    int m_pendingBlankLines = 0;
+    size_t m_pendingDepth = 0;
+};
 
 } // namespace
 
 QString writeMarkdown(const Node& doc) {
-    return writeBlocks(doc, false).join(u'\n');
+    return BlockWriter().write(doc);
 }
 
 } // namespace zorel::editor::format
