@@ -453,6 +453,7 @@ private:
     // Ends the inline content gathered so far as a text block, collapsing white space.
     void flushInline() {
         std::vector<Node> nodes;
+        nodes.reserve(m_inline.size() + 1);
         TextRun run(nodes);
         bool pendingSpace = false;
         bool atStart = true;
