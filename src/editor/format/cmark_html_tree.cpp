@@ -1,12 +1,11 @@
 #include "editor/format/cmark_html_tree.h"
 
+#include "editor/format/ascii_set.h"
 #include "editor/format/html_tree_assembler.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace zorel::editor::format {
 
@@ -14,14 +13,7 @@ namespace {
 
 // Characters a link address keeps as they are in cmark's HTML; "&" and "'" are kept too,
 // written as references. Any other byte becomes %XX.
-constexpr auto hrefSafeCharacters = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    for (const char c : std::string_view("-_.+!*(),%#@?=;:/$~"))
-        table[size_t(static_cast<unsigned char>(c))] = true;
-    return table;
-}();
+constexpr auto hrefSafeCharacters = asciiAlnumAnd("-_.+!*(),%#@?=;:/$~");
 
 bool isHrefSafe(unsigned char c) {
     return hrefSafeCharacters[c];

@@ -209,8 +209,8 @@ private:
         const bool continues = (previous && markInSet(previous->marks(), link)) ||
                                (next && markInSet(next->marks(), link));
         return !continues && link.attrs.value(QLatin1String("title")).isNull() &&
-               href == run.textValue() && scheme.match(href).hasMatch() &&
-               !href.contains(unsafe) && run.marks().back() == link;
+               href == run.textValue() && scheme.match(href).hasMatch() && !href.contains(unsafe) &&
+               run.marks().back() == link;
     }
 
     // Bold, italic and link marks that are open keep their place in the open list, so
@@ -236,8 +236,7 @@ private:
                                  !QStringView(next->textValue()).trimmed().isEmpty() &&
                                  !findMarkType(next->marks(), MarkType::Code);
         size_t keep = 0;
-        while (textFollows && keep < m_open.size() &&
-               markInSet(next->marks(), *m_open[keep].mark))
+        while (textFollows && keep < m_open.size() && markInSet(next->marks(), *m_open[keep].mark))
             ++keep;
         closeTo(qsizetype(keep));
         writePendingSpace();
@@ -307,8 +306,9 @@ private:
             const Mark& mark = *open.mark;
             switch (mark.type) {
             case MarkType::Link: {
-                QString tail = QStringLiteral("](") +
-                               escapeDestination(mark.attrs.value(QLatin1String("href")).toString());
+                QString tail =
+                    QStringLiteral("](") +
+                    escapeDestination(mark.attrs.value(QLatin1String("href")).toString());
                 const QJsonValue title = mark.attrs.value(QLatin1String("title"));
                 if (title.isString())
                     tail += quotedTitle(title.toString());

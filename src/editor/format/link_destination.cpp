@@ -1,25 +1,16 @@
 #include "editor/format/link_destination.h"
 
+#include "editor/format/ascii_set.h"
 #include "editor/model/link_address.h"
 
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <array>
-#include <string_view>
-
 namespace zorel::editor::format {
 
 namespace {
 
-constexpr auto safeCharacters = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    for (const char c : std::string_view(";/?:@&=+$,-_.!~*'()#"))
-        table[size_t(uchar(c))] = true;
-    return table;
-}();
+constexpr auto safeCharacters = asciiAlnumAnd(";/?:@&=+$,-_.!~*'()#");
 
 bool isSafeCharacter(char c) {
     return safeCharacters[uchar(c)];

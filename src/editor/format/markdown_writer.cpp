@@ -114,7 +114,8 @@ private:
             writeLines(writeInlineContent(block.content(), true));
             break;
         case NodeType::Heading: {
-            const int level = std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
+            const int level =
+                std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
             QString text = writeInlineContent(block.content(), false);
             text.replace(QLatin1String("\\\n"), QLatin1String(" "));
             writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
@@ -240,9 +241,9 @@ private:
         bool empty = content.isEmpty();
         for (size_t k = depth; k-- > 0;) {
             Prefix& prefix = m_prefixes[k];
-            const QStringView part = empty ? (prefix.firstWritten ? prefix.emptyLine
-                                                                  : prefix.emptyFirstLine)
-                                           : (prefix.firstWritten ? prefix.rest : prefix.first);
+            const QStringView part =
+                empty ? (prefix.firstWritten ? prefix.emptyLine : prefix.emptyFirstLine)
+                      : (prefix.firstWritten ? prefix.rest : prefix.first);
             prefixes.append(part);
             empty = empty && part.isEmpty();
             prefix.firstWritten = true;
