@@ -3,6 +3,7 @@
 #include "editor/format/cmark_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -25,24 +26,38 @@ struct Line {
     double brackets;   // "]"
 };
 
+enum ByteClass : unsigned char { Plain, LineEnd, Delimiter, Bracket };
+constexpr auto byteClasses = [] {
+    std::array<ByteClass, 256> table{};
+    table['\n'] = table['\r'] = LineEnd;
+    table['*'] = table['_'] = table['~'] = Delimiter;
+    table[']'] = Bracket;
+    return table;
+}();
+
 // Lines as cmark counts them: a line ends at "\n", "\r\n" or "\r".
 std::vector<Line> splitLines(const QByteArray& text) {
     std::vector<Line> lines;
+    lines.reserve(size_t(text.count('\n')) + 1);
+    const char* const data = text.constData();
     const qsizetype size = text.size();
     qsizetype start = 0;
     while (start <= size) {
         Line line{start, start, start, 0, 0};
         qsizetype pos = start;
-        while (pos < size && text[pos] != '\n' && text[pos] != '\r') {
-            const char c = text[pos];
-            if (c == '*' || c == '_' || c == '~')
-                ++line.delimiters;
-            else if (c == ']')
+        for (; pos < size; ++pos) {
+            const ByteClass byteClass = byteClasses[uchar(data[pos])];
+            if (byteClass == Plain)
+                continue;
+            if (byteClass == LineEnd)
+                break;
+            if (byteClass == Bracket)
                 ++line.brackets;
-            ++pos;
+            else
+                ++line.delimiters;
         }
         line.end = pos;
-        if (pos < size && text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n')
+        if (pos < size && data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n')
             ++pos;
         line.nextStart = pos + 1;
         lines.push_back(line);
