@@ -4,12 +4,15 @@
 #include "editor/format/link_destination.h"
 #include "editor/format/style_declarations.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -272,20 +275,10 @@ private:
         case GUMBO_TAG_CODE:
             add(MarkType::Code);
             break;
-        case GUMBO_TAG_A: {
-            const QString href = attribute(element, "href");
-            if (hasAttribute(element, "href") && isReadableLinkAddress(href)) {
-                // The defaults with the element's own values: what Mark::create makes of
-                // them, built with one copy instead of two.
-                Attrs attrs = markAttrs(MarkType::Link);
-                attrs.insert(QLatin1String("href"), href);
-                for (const char* name : {"target", "rel", "class", "title"})
-                    if (hasAttribute(element, name))
-                        attrs.insert(QLatin1String(name), attribute(element, name));
-                result = addMarkToSet(result, Mark{MarkType::Link, attrs});
-            }
+        case GUMBO_TAG_A:
+            if (const std::optional<Mark> link = linkMark(element))
+                result = addMarkToSet(result, *link);
             break;
-        }
         case GUMBO_TAG_SPAN:
             if (styled) {
                 spanStyle = spanStyle.isEmpty() ? attribute(element, "style")
@@ -303,6 +296,37 @@ private:
             break;
         }
         return styled ? applyStyleMarks(result, own) : result;
+    }
+
+    // The link mark of an "a" element; none without a readable address.
+    std::optional<Mark> linkMark(const Element& element) const {
+        static constexpr const char* otherNames[] = {"target", "rel", "class", "title"};
+        const HtmlTree::Attribute* href = m_tree.attribute(element, "href");
+        if (!href)
+            return std::nullopt;
+        // A note links to the same place again and again: links with nothing but an
+        // address are made once per address.
+        const bool addressOnly =
+            std::none_of(std::begin(otherNames), std::end(otherNames),
+                         [&](const char* name) { return hasAttribute(element, name); });
+        if (addressOnly)
+            if (const auto known = m_addressOnlyLinks.constFind(href->value);
+                known != m_addressOnlyLinks.constEnd())
+                return *known;
+        std::optional<Mark> link;
+        if (isReadableLinkAddress(href->value)) {
+            // The defaults with the element's own values: what Mark::create makes of them,
+            // built with one copy instead of two.
+            Attrs attrs = markAttrs(MarkType::Link);
+            attrs.insert(QLatin1String("href"), href->value);
+            for (const char* name : otherNames)
+                if (hasAttribute(element, name))
+                    attrs.insert(QLatin1String(name), attribute(element, name));
+            link = Mark{MarkType::Link, attrs};
+        }
+        if (addressOnly)
+            m_addressOnlyLinks.insert(href->value, link);
+        return link;
     }
 
     void readTextblock(const Element& element, const Textblock& kind, const MarkSet& marks,
@@ -552,6 +576,7 @@ private:
     std::vector<Container> m_containers;
     std::vector<InlineItem> m_inline;
     std::deque<QString> m_ownedTexts;
+    mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
     Textblock m_textblock;
     int m_paragraphElements = 0;
 };
