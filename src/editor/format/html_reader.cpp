@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -80,6 +81,17 @@ bool isBlockLevel(GumboTag tag) {
     default:
         return false;
     }
+}
+
+// The set holding just a mark of the type, with no attributes of its own.
+const MarkSet& singleMarkSet(MarkType type) {
+    static const auto sets = [] {
+        std::array<MarkSet, markTypeCount> result;
+        for (int i = 0; i < markTypeCount; ++i)
+            result[size_t(i)] = {Mark::create(MarkType(i))};
+        return result;
+    }();
+    return sets[size_t(type)];
 }
 
 class DocumentBuilder {
@@ -247,7 +259,11 @@ private:
         const StyleDeclarations own =
             styled ? StyleDeclarations::parse(attribute(element, "style")) : StyleDeclarations();
         auto add = [&](MarkType type, const Attrs& attrs = {}) {
-            result = addMarkToSet(result, Mark::create(type, attrs));
+            // Most marked text has just this one mark: those sets are shared.
+            if (result.isEmpty() && attrs.isEmpty() && !hasAttributes(type))
+                result = singleMarkSet(type);
+            else
+                result = addMarkToSet(result, Mark::create(type, attrs));
         };
         switch (element.tag) {
         case GUMBO_TAG_STRONG:
