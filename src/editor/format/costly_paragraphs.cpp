@@ -211,9 +211,23 @@ private:
     double m_brackets = 0;
 };
 
+// Whether the whole text is within budget. Its cost bounds that of every paragraph in it:
+// most notes are far within, and need no look at their lines.
+bool withinBudget(const QByteArray& text) {
+    qint64 delimiters = 0;
+    qint64 brackets = 0;
+    for (const char c : text) {
+        delimiters += (c == '*') | (c == '_') | (c == '~');
+        brackets += c == ']';
+    }
+    return double(delimiters) * double(brackets) <= textBudget;
+}
+
 } // namespace
 
 QByteArray splitCostlyParagraphs(const QByteArray& utf8) {
+    if (withinBudget(utf8))
+        return utf8;
     const std::vector<Line> lines = splitLines(utf8);
     std::vector<Block> toCut = costliest(blankLineStretches(utf8, lines));
     if (toCut.empty())
