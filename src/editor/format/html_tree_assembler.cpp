@@ -201,6 +201,19 @@ QByteArrayView HtmlTreeAssembler::withoutCarriageReturns(QByteArrayView utf8) {
 }
 
 void HtmlTreeAssembler::addText(QByteArrayView utf8) {
+    // Most text is ASCII without carriage returns or NUL: it goes in as it is, without a
+    // UTF-16 copy of its own. One pass tells, without stopping early, so that it is quick.
+    unsigned char unusual = 0;
+    for (const char c : utf8)
+        unusual |= (uchar(c) >= 0x80) | (c == '\r') | (c == '\0');
+    if (!unusual && !m_afterCarriageReturn) {
+        if (utf8.isEmpty())
+            return;
+        if (m_pendingText < 0)
+            m_pendingText = m_tree.text.size();
+        m_tree.text += QLatin1StringView(utf8.data(), utf8.size());
+        return;
+    }
     const QByteArrayView text = withoutCarriageReturns(utf8);
     if (text.isEmpty())
         return;
