@@ -29,6 +29,9 @@ Built looseUl(std::initializer_list<Built> items) {
 Built link(const char* href, const char* text) {
     return a(QString::fromUtf8(href), text);
 }
+Built titledLink(const char* href, const char* title, const char* text) {
+    return marked(Mark::create(MarkType::Link, {{"href", href}, {"title", title}}), {text});
+}
 
 const ReaderCase readerCases[] = {
     {"empty", "", doc(p())},
@@ -54,6 +57,11 @@ const ReaderCase readerCases[] = {
     {"host_to_ascii", "[x](https://bücher.de/ä)",
      doc(p(link("https://xn--bcher-kva.de/%C3%A4", "x")))},
     {"relative_link_kept", "[n](sub/note.md)", doc(p(link("sub/note.md", "n")))},
+    {"same_address_with_and_without_title", "[a](u \"t\") [b](u) [c](u \"t\") [d](u)",
+     doc(p(titledLink("u", "t", "a"), " ", link("u", "b"), " ", titledLink("u", "t", "c"), " ",
+           link("u", "d")))},
+    {"same_unreadable_html_address_twice",
+     "<a href=\"javascript:x\">a</a> <a href=\"javascript:x\">b</a>", doc(p("a b"))},
     {"no_bare_autolinks", "see https://a.b", doc(p("see https://a.b"))},
     {"autolink", "<https://a.b>", doc(p(link("https://a.b", "https://a.b")))},
     {"no_typography", "\"a\" -- b...", doc(p("\"a\" -- b..."))},
