@@ -12,11 +12,17 @@ namespace zorel::editor::format {
 
 namespace {
 
-// The cost of a stretch of inline text is estimated as its emphasis characters times its
-// closing brackets, which bounds the steps cmark takes. About 5 ns a step: the whole text
-// may take a second, a paragraph that has to be cut is cut into pieces of well under 1 ms.
+// About 5 ns a step: the whole text may take a second, a paragraph that has to be cut is
+// cut into pieces of well under 1 ms.
 constexpr double textBudget = 2e8;
 constexpr double pieceBudget = 4e4;
+
+// The steps cmark may take over a stretch of inline text: a closing bracket walks the
+// emphasis delimiters still open before it, and so, in the worst case, does each closing
+// delimiter (cmark-gfm 0.29 can lose the lower bound of that search).
+double inlineCost(double delimiters, double brackets) {
+    return delimiters * (delimiters + brackets);
+}
 
 struct Line {
     qsizetype start;
@@ -88,7 +94,7 @@ std::vector<Block> blankLineStretches(const QByteArray& text, const std::vector<
     double brackets = 0;
     auto close = [&] {
         if (stretch.firstLine >= 0) {
-            stretch.cost = delimiters * brackets;
+            stretch.cost = inlineCost(delimiters, brackets);
             stretches.push_back(stretch);
         }
         stretch = {-1, -1, 0};
@@ -132,13 +138,31 @@ bool isTextLine(const QByteArray& text, const Line& line) {
     return line.end > line.start && !std::strchr(" \t<>", text[line.start]);
 }
 
-// The paragraphs and headings of the text, found by a parse in which no link can close
-// (and so none of the costly walks happens); closing brackets only ever shorten a
-// paragraph, by link reference definitions, so the lines found cover the real ones.
-std::vector<Block> inlineBlocks(QByteArray text, const std::vector<Line>& lines) {
-    text.replace(']', 'a');
+// The text with what makes inline parsing costly taken out and the block structure kept:
+// closing brackets become letters, and so do emphasis delimiters after the markers that
+// open a line (indentation, quote and list markers, rules and fences).
+QByteArray withoutCostlyInlines(QByteArray text) {
+    bool lineStart = true;
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && std::strchr(" \t>-+*_~`=#.)0123456789", c) && c != '\0')
+            continue;
+        lineStart = false;
+        if (c == ']' || c == '*' || c == '_' || c == '~')
+            c = 'a';
+    }
+    return text;
+}
+
+// The paragraphs and headings of the text, found by a parse in which no link or emphasis
+// can close (and so none of the costly walks happens); closing brackets only ever shorten
+// a paragraph, by link reference definitions, so the lines found cover the real ones.
+std::vector<Block> inlineBlocks(const QByteArray& text, const std::vector<Line>& lines) {
     CmarkParser parser;
-    CmarkTree root = parser.parse(text);
+    CmarkTree root = parser.parse(withoutCostlyInlines(text));
     std::vector<Block> blocks;
     cmark_iter* iter = cmark_iter_new(root.get());
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
@@ -155,7 +179,7 @@ std::vector<Block> inlineBlocks(QByteArray text, const std::vector<Line>& lines)
             delimiters += lines[size_t(i)].delimiters;
             brackets += lines[size_t(i)].brackets;
         }
-        block.cost = delimiters * brackets;
+        block.cost = inlineCost(delimiters, brackets);
         blocks.push_back(block);
         cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
     }
@@ -174,8 +198,7 @@ public:
     // Copies a line of a costly block, starting a new paragraph wherever the piece so far
     // has used its budget: before the line, or at a space inside it.
     void copyLineInPieces(const Line& line) {
-        if (m_delimiters + line.delimiters > 0 &&
-            (m_delimiters + line.delimiters) * (m_brackets + line.brackets) > pieceBudget &&
+        if (inlineCost(m_delimiters + line.delimiters, m_brackets + line.brackets) > pieceBudget &&
             (m_delimiters > 0 || m_brackets > 0)) {
             m_result += '\n';
             m_delimiters = m_brackets = 0;
@@ -188,7 +211,7 @@ public:
                 ++m_brackets;
             // Cut at a space, or in a line without spaces before any ASCII punctuation (never
             // inside a multibyte character).
-            const double cost = m_delimiters * m_brackets;
+            const double cost = inlineCost(m_delimiters, m_brackets);
             const bool punctuation = c > ' ' && c < 0x7f && !std::isalnum(uchar(c));
             if ((c == ' ' && cost > pieceBudget) || (punctuation && cost > 4 * pieceBudget)) {
                 m_result += "\n\n";
@@ -220,7 +243,7 @@ bool withinBudget(const QByteArray& text) {
         delimiters += (c == '*') | (c == '_') | (c == '~');
         brackets += c == ']';
     }
-    return double(delimiters) * double(brackets) <= textBudget;
+    return inlineCost(double(delimiters), double(brackets)) <= textBudget;
 }
 
 } // namespace

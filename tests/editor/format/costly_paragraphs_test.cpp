@@ -48,6 +48,21 @@ TEST(CostlyParagraphs, CutsOnlyTheCostlyParagraphIntoParagraphs) {
     EXPECT_EQ(doc.child(2).firstChild().marks().size(), 2) << "a link in emphasis";
 }
 
+TEST(CostlyParagraphs, CutsRunsOfEmphasisMarkersAlone) {
+    // No links at all: unmatched markers among strikethrough pairs make cmark search back
+    // over every marker, on one long line and over many lines alike.
+    const QByteArray unit = "**a*b~~e~~ ";
+    for (const QByteArray& text :
+         {repeated(unit, 40000), repeated(unit.repeated(10) + "\n", 4000)}) {
+        const QByteArray result = splitCostlyParagraphs(text);
+        EXPECT_GT(result.count("\n\n"), 100);
+        QByteArray words = result;
+        words.replace('\n', ' ');
+        EXPECT_EQ(words.simplified(), QByteArray(text).replace('\n', ' ').simplified());
+    }
+    EXPECT_GT(readMarkdown(QString::fromUtf8(repeated(unit, 40000))).childCount(), 100);
+}
+
 TEST(CostlyParagraphs, CutsALongLineWithoutSpaces) {
     const QByteArray text = repeated("*[y](z)*", 30000);
     const QByteArray result = splitCostlyParagraphs(text);
