@@ -1,5 +1,6 @@
 #include "editor/format/html_reader.h"
 
+#include "editor/format/html_nesting.h"
 #include "editor/format/html_tree.h"
 #include "editor/format/link_destination.h"
 #include "editor/format/style_declarations.h"
@@ -606,10 +607,12 @@ Node documentFromHtmlTree(const HtmlTree& tree) {
 }
 
 Node documentFromHtml(const QByteArray& utf8Html) {
+    // Nothing deeper is read as structure anyway (maxElementDepth), and gumbo's work grows
+    // with the depth at every tag and every character of text.
+    const QByteArray html = withBoundedNesting(utf8Html, maxElementDepth);
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    GumboOutput* output =
-        gumbo_parse_with_options(&options, utf8Html.constData(), size_t(utf8Html.size()));
+    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
     const HtmlTree tree = htmlTreeFromGumbo(*output);
     gumbo_destroy_output(&options, output);
     return documentFromHtmlTree(tree);
