@@ -1,7 +1,6 @@
 #include "editor/format/html_nesting.h"
 
 #include <QByteArrayView>
-#include <QLatin1StringView>
 
 #include <algorithm>
 #include <cctype>
@@ -46,7 +45,7 @@ public:
         qsizetype copied = 0; // what is in m_result, or would be when nothing changes
         for (qsizetype pos = m_html.indexOf('<'); pos >= 0 && pos < size;
              pos = m_html.indexOf('<', pos)) {
-            if (m_html.mid(pos, 4) == "<!--") {
+            if (QByteArrayView(m_html).sliced(pos).startsWith("<!--")) {
                 const qsizetype end = m_html.indexOf("-->", pos + 4);
                 pos = end < 0 ? size : end + 3;
                 continue;
@@ -105,19 +104,24 @@ private:
         copied = end;
     }
 
-    // Just past the ">" that ends the tag whose name ends at `from`, quoted values skipped.
+    // Just past the ">" that ends the tag whose name ends at `from`, quoted attribute
+    // values skipped (a quote starts one only right after "=").
     qsizetype endOfTag(qsizetype from) const {
         char quote = 0;
+        char previous = 0; // the last character other than white space
         for (qsizetype pos = from; pos < m_html.size(); ++pos) {
             const char c = m_html[pos];
             if (quote) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                return pos + 1;
+                continue;
             }
+            if ((c == '"' || c == '\'') && previous == '=')
+                quote = c;
+            else if (c == '>')
+                return pos + 1;
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                previous = c;
         }
         return m_html.size();
     }

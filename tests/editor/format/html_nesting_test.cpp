@@ -20,6 +20,8 @@ TEST(HtmlNesting, LeavesHtmlWithinTheDepthAsItIs) {
             QByteArray("<div>").repeated(50) + "</script><a title=\"" +
             QByteArray("<div>").repeated(50) + "\">t</a>",
         "a < b and <3 and </ end",
+        // A quote inside an unquoted value starts nothing: the tags after it still count.
+        "<a title=it's>x</a>" + QByteArray("<div>").repeated(10),
     };
     for (const QByteArray& html : withinDepth)
         EXPECT_EQ(withBoundedNesting(html, 10), html) << html.left(60).toStdString();
@@ -29,6 +31,8 @@ TEST(HtmlNesting, LeavesOutTheElementsPastTheDepth) {
     const QByteArray html = QByteArray("<div>").repeated(5) + "x<br>" +
                             QByteArray("</div>").repeated(5) +
                             QByteArray("<u class=\"a>b\">").repeated(4) + "y";
+    EXPECT_EQ(withBoundedNesting("<a title=it's>" + QByteArray("<b>").repeated(3), 2),
+              "<a title=it's><b>");
     EXPECT_EQ(withBoundedNesting(html, 3), QByteArray("<div>").repeated(3) + "x<br>" +
                                                QByteArray("</div>").repeated(3) +
                                                QByteArray("<u class=\"a>b\">").repeated(3) + "y");
