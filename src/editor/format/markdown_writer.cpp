@@ -128,8 +128,7 @@ private:
             writeLine(fence + (language.isString() ? language.toString() : QString()));
             // Always a line feed after the code: the reader takes one away, so code that ends
             // with a line feed keeps it.
-            for (const QStringView line : QStringView(code).split(u'\n'))
-                writeLine(line);
+            writeEachLine(code);
             writeLine(fence);
             break;
         }
@@ -211,11 +210,23 @@ private:
         }
     }
 
-    void writeLines(const QString& text) {
-        if (text.isEmpty())
-            return;
-        for (const QStringView line : QStringView(text).split(u'\n'))
-            writeLine(line);
+    // The lines of a paragraph's text; an empty text writes none.
+    void writeLines(QStringView text) {
+        if (!text.isEmpty())
+            writeEachLine(text);
+    }
+
+    // Every line of the text, an empty one for an empty text.
+    void writeEachLine(QStringView text) {
+        for (qsizetype start = 0;;) {
+            const qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0) {
+                writeLine(text.sliced(start));
+                return;
+            }
+            writeLine(text.sliced(start, end - start));
+            start = end + 1;
+        }
     }
 
     void writeLine(QStringView content) {
