@@ -117,23 +117,11 @@ private:
             return true;
         }
         case CMARK_NODE_ITEM:
-            if (entering) {
-                cr();
-                open(GUMBO_TAG_LI);
-            } else {
-                close(GUMBO_TAG_LI);
-                text("\n");
-            }
+            blockElement(GUMBO_TAG_LI, entering);
             return true;
         case CMARK_NODE_HEADING: {
             const auto tag = GumboTag(GUMBO_TAG_H1 + cmark_node_get_heading_level(node) - 1);
-            if (entering) {
-                cr();
-                open(tag);
-            } else {
-                close(tag);
-                text("\n");
-            }
+            blockElement(tag, entering);
             return true;
         }
         case CMARK_NODE_CODE_BLOCK: {
@@ -171,13 +159,7 @@ private:
             if (grandparent && cmark_node_get_type(grandparent) == CMARK_NODE_LIST &&
                 cmark_node_get_list_tight(grandparent))
                 return true;
-            if (entering) {
-                cr();
-                open(GUMBO_TAG_P);
-            } else {
-                close(GUMBO_TAG_P);
-                text("\n");
-            }
+            blockElement(GUMBO_TAG_P, entering);
             return true;
         }
         case CMARK_NODE_TEXT:
@@ -271,6 +253,17 @@ private:
     void cr() {
         if (m_lastChar != '\0' && m_lastChar != '\n')
             text("\n");
+    }
+
+    // A block element as cmark's renderer writes it: on a line of its own, a line feed after.
+    void blockElement(GumboTag tag, bool entering) {
+        if (entering) {
+            cr();
+            open(tag);
+        } else {
+            close(tag);
+            text("\n");
+        }
     }
 
     void open(GumboTag tag, std::vector<HtmlTree::Attribute> attributes = {}) {

@@ -32,12 +32,24 @@ struct Line {
     double brackets;   // "]"
 };
 
+// The characters that make inline parsing costly: emphasis delimiters, closing brackets.
+constexpr bool isDelimiter(char c) {
+    return (c == '*') | (c == '_') | (c == '~');
+}
+constexpr bool isClosingBracket(char c) {
+    return c == ']';
+}
+
 enum ByteClass : unsigned char { Plain, LineEnd, Delimiter, Bracket };
 constexpr auto byteClasses = [] {
     std::array<ByteClass, 256> table{};
-    table['\n'] = table['\r'] = LineEnd;
-    table['*'] = table['_'] = table['~'] = Delimiter;
-    table[']'] = Bracket;
+    for (int i = 0; i < 256; ++i) {
+        const char c = char(i);
+        table[size_t(i)] = c == '\n' || c == '\r' ? LineEnd
+                           : isDelimiter(c)       ? Delimiter
+                           : isClosingBracket(c)  ? Bracket
+                                                  : Plain;
+    }
     return table;
 }();
 
@@ -151,7 +163,7 @@ QByteArray withoutCostlyInlines(QByteArray text) {
         if (lineStart && std::strchr(" \t>-+*_~`=#.)0123456789", c) && c != '\0')
             continue;
         lineStart = false;
-        if (c == ']' || c == '*' || c == '_' || c == '~')
+        if (isDelimiter(c) || isClosingBracket(c))
             c = 'a';
     }
     return text;
@@ -205,9 +217,9 @@ public:
         }
         for (qsizetype pos = line.start; pos < line.end; ++pos) {
             const char c = m_text[pos];
-            if (c == '*' || c == '_' || c == '~')
+            if (isDelimiter(c))
                 ++m_delimiters;
-            else if (c == ']')
+            else if (isClosingBracket(c))
                 ++m_brackets;
             // Cut at a space, or in a line without spaces before any ASCII punctuation (never
             // inside a multibyte character).
@@ -240,8 +252,8 @@ bool withinBudget(const QByteArray& text) {
     qint64 delimiters = 0;
     qint64 brackets = 0;
     for (const char c : text) {
-        delimiters += (c == '*') | (c == '_') | (c == '~');
-        brackets += c == ']';
+        delimiters += isDelimiter(c);
+        brackets += isClosingBracket(c);
     }
     return inlineCost(double(delimiters), double(brackets)) <= textBudget;
 }

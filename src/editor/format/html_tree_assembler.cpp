@@ -206,21 +206,17 @@ void HtmlTreeAssembler::addText(QByteArrayView utf8) {
     unsigned char unusual = 0;
     for (const char c : utf8)
         unusual |= (uchar(c) >= 0x80) | (c == '\r') | (c == '\0');
-    if (!unusual && !m_afterCarriageReturn) {
-        if (utf8.isEmpty())
-            return;
-        if (m_pendingText < 0)
-            m_pendingText = m_tree.text.size();
-        m_tree.text += QLatin1StringView(utf8.data(), utf8.size());
-        return;
-    }
-    const QByteArrayView text = withoutCarriageReturns(utf8);
+    const bool plain = !unusual && !m_afterCarriageReturn;
+    const QByteArrayView text = plain ? utf8 : withoutCarriageReturns(utf8);
     if (text.isEmpty())
         return;
     if (m_pendingText < 0)
         m_pendingText = m_tree.text.size();
+    if (plain) {
+        m_tree.text += QLatin1StringView(text.data(), text.size());
+        return;
+    }
     m_pendingNul = m_pendingNul || text.contains('\0');
-    // ASCII, as most text is, goes in without a UTF-16 copy of its own.
     if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; }))
         m_tree.text += QLatin1StringView(text.data(), text.size());
     else
