@@ -37,15 +37,17 @@ void installApplicationMenu(QMainWindow* window) {
     QAction* about = app->addAction(QObject::tr("About %1").arg(product));
     about->setMenuRole(QAction::AboutRole);
     QObject::connect(about, &QAction::triggered, window, [window, product] {
-        QMessageBox::about(window, QObject::tr("About %1").arg(product),
-                           QStringLiteral("%1\nVersion %2")
-                               .arg(product, QString::fromLatin1(identity::version)));
+        QMessageBox::about(
+            window, QObject::tr("About %1").arg(product),
+            QStringLiteral("%1\nVersion %2").arg(product, QString::fromLatin1(identity::version)));
     });
     app->addSeparator();
     QAction* quit = app->addAction(QObject::tr("Quit %1").arg(product));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence::Quit);
-    QObject::connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+    // Quitting closes the one window, which ends the application once its pending work
+    // is done (see QuitSequence).
+    QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
 
     // Cmd+W belongs to the workspace (it closes the active tab), so closing the window
     // takes Shift+Cmd+W, as in other tabbed applications.

@@ -31,6 +31,7 @@ public:
     QCoro::Task<Status> openUrl(QString url) override;
     QCoro::Task<QList<Result<FileStamp>>> statFiles(QStringList paths) override;
     QCoro::Task<QList<Result<StampedBytes>>> readTextFiles(QStringList paths) override;
+    QuitGuard& quitGuard() override { return m_quitGuard; }
 
 private:
     Status permit(const char* command) const;
@@ -39,6 +40,7 @@ private:
     QString m_windowLabel;
     std::shared_ptr<OpenDialogPresenter> m_dialogs;
     UrlOpener m_openUrl;
+    QuitGuard m_quitGuard;
 };
 
 } // namespace zorel::host

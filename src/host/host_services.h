@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/quit_guard.h"
 #include "host/result.h"
 
 #include <QByteArray>
@@ -79,6 +80,9 @@ public:
     // save: one answer per path, in order, each checked like the single operations.
     virtual QCoro::Task<QList<Result<FileStamp>>> statFiles(QStringList paths) = 0;
     virtual QCoro::Task<QList<Result<StampedBytes>>> readTextFiles(QStringList paths) = 0;
+
+    // The work that must finish before the application quits (the editor's pending saves).
+    virtual QuitGuard& quitGuard() = 0;
 };
 
 } // namespace zorel::host

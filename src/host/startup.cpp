@@ -4,6 +4,7 @@
 #include "host/host_bridge.h"
 #include "host/host_runtime.h"
 #include "host/main_window.h"
+#include "host/quit_sequence.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,6 +100,8 @@ int run(int argc, char** argv, const InterfaceFactory& createInterface) {
                         [](const QUrl& url) { QDesktopServices::openUrl(url); });
     MainWindow window(runtime);
     dialogs->setWindow(&window);
+    // Closing the window, Quit and its key all end here: pending work first, then exit 0.
+    new QuitSequence(&window, services.quitGuard());
     if (QWidget* interface = createInterface(services, &window))
         window.setCentralWidget(interface);
     window.show();

@@ -154,14 +154,14 @@ void VaultStore::setActiveTab(const QString& path) {
     update(patch);
 }
 
-QCoro::Task<void> VaultStore::saveFile(QString path, QString text) {
+QCoro::Task<Status> VaultStore::saveFile(QString path, QString text) {
     RunningOperation running(m_running);
     const QByteArray bytes = encodeNoteText(text);
     auto writing = m_host.writeTextFile(path, bytes, {});
     const Status written = co_await writing;
     if (!written) {
         logFailure("saveFile error:", written.error());
-        co_return;
+        co_return written;
     }
     // Recorded even when the tab was closed meanwhile: a later open then shows this text.
     update([&](const VaultState& current) -> std::optional<VaultStatePatch> {
@@ -173,6 +173,7 @@ QCoro::Task<void> VaultStore::saveFile(QString path, QString text) {
     });
     auto graphing = loadGraphData(SavedNote{path, text});
     co_await graphing;
+    co_return written;
 }
 
 QCoro::Task<void> VaultStore::createFile(QString name, std::optional<QString> folder) {

@@ -22,8 +22,9 @@ struct SavedNote {
 
 // The single state container of the interface and its operations. Operations run on the
 // GUI thread; those that call the host are coroutines that interleave at every host call,
-// and nothing serialises or cancels them. No operation reports a failure to its caller:
-// failures go to the diagnostic log and leave the state as it was.
+// and nothing serialises or cancels them. Failures go to the diagnostic log and leave the
+// state as it was; only `saveFile` also answers its caller, so that the editor can tell
+// the user that a note was not saved.
 //
 // The store must outlive the operations it has started (`runningOperations()` tells).
 class VaultStore {
@@ -47,7 +48,8 @@ public:
     QCoro::Task<void> openFile(QString path);
     void closeTab(const QString& path);
     void setActiveTab(const QString& path);
-    QCoro::Task<void> saveFile(QString path, QString text);
+    // Answers whether the note was written, with the host's error text when it was not.
+    QCoro::Task<host::Status> saveFile(QString path, QString text);
     QCoro::Task<void> createFile(QString name, std::optional<QString> folder = std::nullopt);
     QCoro::Task<void> createFolder(QString name, std::optional<QString> parent = std::nullopt);
     void toggleFavorite(const QString& path);

@@ -2,13 +2,14 @@
 
 using namespace zorel::store;
 using namespace zorel::testing;
+using zorel::host::Status;
 
 TEST_F(StoreTest, SavingWritesCachesAndRecomputesWithTheSavedText) {
     dir.write("vault/Alpha.md", "a");
     dir.write("vault/Beta.md", "b");
     openVault();
     run(store->openFile(vault + "/Beta.md"));
-    run(store->saveFile(vault + "/Beta.md", "see [[alpha]] ✓"));
+    EXPECT_TRUE(run(store->saveFile(vault + "/Beta.md", "see [[alpha]] ✓")).ok());
     EXPECT_EQ(dir.read("vault/Beta.md"), "see [[alpha]] ✓");
     EXPECT_EQ(store->activeContent(), "see [[alpha]] ✓");
     EXPECT_EQ(links(), (QList<GraphLink>{{vault + "/Beta.md", vault + "/Alpha.md"}}));
@@ -22,7 +23,8 @@ TEST_F(StoreTest, AFailedSaveKeepsTheCachedTextAndTheGraphAndLogs) {
     const GraphData graph = state().graphData;
     LogCapture log;
     host.failingWrites = {vault + "/Beta.md"};
-    run(store->saveFile(vault + "/Beta.md", "[[Alpha]]"));
+    const Status saved = run(store->saveFile(vault + "/Beta.md", "[[Alpha]]"));
+    EXPECT_EQ(saved.error(), "injected write failure: " + vault + "/Beta.md");
     EXPECT_EQ(store->activeContent(), "b");
     EXPECT_TRUE(state().graphData.sameRecordsAs(graph));
     EXPECT_EQ(log.entries(),

@@ -162,6 +162,7 @@ public:
         }
         co_return results;
     }
+    host::QuitGuard& quitGuard() override { return m_inner.quitGuard(); }
 
 private:
     host::HostServices& m_inner;
@@ -183,6 +184,11 @@ protected:
     void run(QCoro::Task<void> task) {
         QCoro::waitFor(task);
         settle();
+    }
+    template <typename T> T run(QCoro::Task<T> task) {
+        T result = QCoro::waitFor(task);
+        settle();
+        return result;
     }
     void openVault() { run(store->setVaultPath(vault)); }
 
