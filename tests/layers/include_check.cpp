@@ -26,11 +26,25 @@ const LayerRule* layerOf(const QString& file) {
     return found;
 }
 
+std::optional<QString> wrappedLibraryRefusal(const Include& include) {
+    for (const WrappedLibrary& library : wrappedLibraries) {
+        if (!include.path.startsWith(QLatin1String(library.headerPrefix)))
+            continue;
+        const QString layer = QString::fromLatin1(library.layer);
+        const bool inside = holds(layer, include.file) &&
+                            (include.file.endsWith(u".cpp") || include.file.contains(u"/detail/"));
+        if (!inside)
+            return QStringLiteral("only the sources and detail headers of %1 use this library")
+                .arg(layer);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> refusal(const Include& include) {
     if (include.brackets == Brackets::Angle)
-        return std::nullopt;
+        return wrappedLibraryRefusal(include);
     if (include.path.contains(u".."))
         return QStringLiteral("headers are included by their path under src/");
     if (!include.path.contains(u'/'))

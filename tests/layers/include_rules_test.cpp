@@ -55,6 +55,8 @@ TEST(IncludeRules, RefusesArrowsTheLayersDoNotHave) {
         quoted("tools/zorel-cli/main.cpp", "ui/interface.h"),
         quoted("src/ui/sidebar/sidebar.cpp", "../store/vault_store.h"),
         quoted("src/newlayer/thing.cpp", "newlayer/other.h"),
+        angled("src/editor/format/html_reader.h", "gumbo.h"),
+        angled("src/store/note_text.cpp", "cmark-gfm.h"),
     };
     for (const Include& include : refused)
         EXPECT_TRUE(refusal(include).has_value())
@@ -73,6 +75,8 @@ TEST(IncludeRules, AllowsTheArrowsOfTheLayers) {
         quoted("src/store/vault_store.h", "host/result.h"),
         quoted("tools/zorel-cli/main.cpp", "cli_commands.h"),
         quoted("app/main.cpp", "ui/theme/theme.h"),
+        angled("src/editor/format/detail/html_tree.h", "gumbo.h"),
+        angled("src/editor/format/markdown_reader.cpp", "cmark-gfm.h"),
         angled("src/editor/model/node.h", "QString"),
     };
     for (const Include& include : allowed) {

@@ -32,4 +32,16 @@ inline const std::vector<LayerRule> layerTable = {
       "ui/palette/search/"}},
 };
 
+// C libraries that one layer wraps: only that layer's sources and detail headers include
+// them (#include <…>), so the layer's users never see them.
+struct WrappedLibrary {
+    const char* headerPrefix;
+    const char* layer;
+};
+
+inline const std::vector<WrappedLibrary> wrappedLibraries = {
+    {"gumbo", "src/editor/format"},
+    {"cmark", "src/editor/format"},
+};
+
 } // namespace zorel::layers

@@ -12,8 +12,4 @@ namespace zorel::editor::format {
 Node documentFromHtml(const QString& html);
 Node documentFromHtml(const QByteArray& utf8Html);
 
-struct HtmlTree;
-// Reads an already parsed page (html_tree.h) into a `doc` node, as documentFromHtml does.
-Node documentFromHtmlTree(const HtmlTree& tree);
-
 } // namespace zorel::editor::format

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace zorel::editor::format {
 
 // Reads a note's markdown into a document (block mode). Never fails: any text, however
@@ -16,13 +14,5 @@ Node readMarkdown(const QString& markdown);
 // Reads markdown as content to insert at a selection (inline mode): a leading paragraph is
 // opened so that its inline content joins the text around the insertion point.
 Slice readMarkdownInline(const QString& markdown);
-
-// The HTML that the markdown reads as, before it becomes a document.
-QByteArray markdownToHtml(const QString& markdown);
-
-struct HtmlTree;
-// The element tree of that HTML built from cmark's tree without the HTML (html_tree.h,
-// cmark_html_tree.h); none where the HTML has to be parsed. The reader's fast way.
-std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown);
 
 } // namespace zorel::editor::format

@@ -1,5 +1,5 @@
 // Paragraphs that would take cmark quadratic time are cut; every other text is untouched.
-#include "editor/format/costly_paragraphs.h"
+#include "editor/format/detail/costly_paragraphs.h"
 #include "editor/format/markdown_reader.h"
 
 #include "generated_note.h"

@@ -1,6 +1,6 @@
 // HTML nested deeper than a bound reaches the HTML parser without its deepest elements'
 // tags; everything else reaches it unchanged.
-#include "editor/format/html_nesting.h"
+#include "editor/format/detail/html_nesting.h"
 #include "editor/format/html_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The markdown reader builds the element tree from cmark's tree where it can; the document
 // it reads must be the one the general HTML parser gives for cmark's HTML, for every input.
 #include "commonmark_examples.h"
+#include "editor/format/detail/html_tree_reader.h"
+#include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
-#include "editor/format/html_tree.h"
 #include "editor/format/markdown_reader.h"
 #include "generated_note.h"
 

@@ -1,6 +1,6 @@
-#include "editor/format/link_destination.h"
+#include "editor/format/detail/link_destination.h"
 
-#include "editor/format/ascii_set.h"
+#include "editor/format/detail/ascii_set.h"
 #include "editor/model/link_address.h"
 
 #include <QRegularExpression>

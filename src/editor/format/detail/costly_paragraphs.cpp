@@ -1,6 +1,6 @@
-#include "editor/format/costly_paragraphs.h"
+#include "editor/format/detail/costly_paragraphs.h"
 
-#include "editor/format/cmark_parser.h"
+#include "editor/format/detail/cmark_parser.h"
 
 #include <algorithm>
 #include <array>

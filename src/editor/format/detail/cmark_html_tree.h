@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/format/cmark_parser.h"
-#include "editor/format/html_tree.h"
+#include "editor/format/detail/cmark_parser.h"
+#include "editor/format/detail/html_tree.h"
 
 namespace zorel::editor::format {
 

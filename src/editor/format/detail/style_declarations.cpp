@@ -1,4 +1,4 @@
-#include "editor/format/style_declarations.h"
+#include "editor/format/detail/style_declarations.h"
 
 #include <QRegularExpression>
 

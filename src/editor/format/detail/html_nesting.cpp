@@ -1,4 +1,4 @@
-#include "editor/format/html_nesting.h"
+#include "editor/format/detail/html_nesting.h"
 
 #include <QByteArrayView>
 

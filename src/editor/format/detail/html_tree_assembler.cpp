@@ -3,7 +3,7 @@
 // end tag, every block in a place where it may stand, so that the tree is the plain nesting
 // of the tags. The notes' own inline HTML (underline, coloured spans) falls inside that;
 // anything else is refused and read by the general parser.
-#include "editor/format/html_tree_assembler.h"
+#include "editor/format/detail/html_tree_assembler.h"
 
 #include <algorithm>
 #include <cstring>

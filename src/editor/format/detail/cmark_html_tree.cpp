@@ -1,7 +1,7 @@
-#include "editor/format/cmark_html_tree.h"
+#include "editor/format/detail/cmark_html_tree.h"
 
-#include "editor/format/ascii_set.h"
-#include "editor/format/html_tree_assembler.h"
+#include "editor/format/detail/ascii_set.h"
+#include "editor/format/detail/html_tree_assembler.h"
 
 #include <algorithm>
 #include <cstdlib>

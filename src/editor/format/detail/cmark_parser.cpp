@@ -1,4 +1,4 @@
-#include "editor/format/cmark_parser.h"
+#include "editor/format/detail/cmark_parser.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/format/html_tree.h"
+#include "editor/format/detail/html_tree.h"
 
 #include <QByteArrayView>
 

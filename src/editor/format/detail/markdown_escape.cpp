@@ -1,4 +1,4 @@
-#include "editor/format/markdown_escape.h"
+#include "editor/format/detail/markdown_escape.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "editor/format/inline_writer.h"
+#include "editor/format/detail/inline_writer.h"
 
+#include "editor/format/detail/markdown_escape.h"
 #include "editor/format/html_writer.h"
-#include "editor/format/markdown_escape.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>

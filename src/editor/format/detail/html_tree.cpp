@@ -1,4 +1,4 @@
-#include "editor/format/html_tree.h"
+#include "editor/format/detail/html_tree.h"
 
 #include <cstring>
 

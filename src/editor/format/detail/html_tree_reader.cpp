@@ -1,0 +1,603 @@
+#include "editor/format/detail/html_tree_reader.h"
+
+#include "editor/format/detail/link_destination.h"
+#include "editor/format/detail/style_declarations.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace zorel::editor::format {
+
+namespace {
+
+bool isHtmlSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+using Element = HtmlTree::Node;
+
+bool isIgnored(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_TEMPLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements whose content stands as blocks of its own. Table cells are not among them:
+// a table's text runs together into one paragraph.
+bool isBlockLevel(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The set holding just a mark of the type, with no attributes of its own.
+const MarkSet& singleMarkSet(MarkType type) {
+    static const auto sets = [] {
+        std::array<MarkSet, markTypeCount> result;
+        for (int i = 0; i < markTypeCount; ++i)
+            result[size_t(i)] = {Mark::create(MarkType(i))};
+        return result;
+    }();
+    return sets[size_t(type)];
+}
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(const HtmlTree& tree) : m_tree(tree) {
+        m_containers.push_back({NodeType::Doc, {}, {}, 0});
+    }
+
+    void readChildren(const Element& element, const MarkSet& marks, const QString& spanStyle,
+                      int depth) {
+        const Element* previous = nullptr;
+        for (int index = element.firstChild; index >= 0;) {
+            const Element& child = m_tree.nodes[size_t(index)];
+            readNode(child, previous, marks, spanStyle, depth);
+            previous = &child;
+            index = child.nextSibling;
+        }
+    }
+
+    Node finish() {
+        flushInline();
+        while (m_containers.size() > 1)
+            closeContainer();
+        std::vector<Node>& blocks = m_containers.front().blocks;
+        if (blocks.empty())
+            blocks.push_back(Node::create(NodeType::Paragraph));
+        return Node::create(NodeType::Doc, {}, Fragment(std::move(blocks)));
+    }
+
+private:
+    struct Container {
+        NodeType type;
+        Attrs attrs;
+        std::vector<Node> blocks;
+        int paragraphsBefore; // "p" elements seen when the container opened
+    };
+    struct InlineItem {
+        QStringView text; // empty for a hard break
+        MarkSet marks;
+    };
+    struct Textblock {
+        NodeType type = NodeType::Paragraph;
+        Attrs attrs;
+        bool explicitElement = false; // a "p" or heading element, kept even when empty
+        bool split = false;           // cut by a block inside it; an emptied part vanishes
+    };
+
+    void readNode(const Element& node, const Element* previous, const MarkSet& marks,
+                  const QString& spanStyle, int depth) {
+        switch (node.kind) {
+        case HtmlTree::Kind::Text: {
+            QStringView text = m_tree.textOf(node);
+            // The line feed after a line break or a block is layout, not a space.
+            if (previous && previous->kind == HtmlTree::Kind::Element &&
+                (previous->tag == GUMBO_TAG_BR || isBlockElement(previous->tag)) &&
+                text.startsWith(u'\n'))
+                text = text.mid(1);
+            addText(text, marks);
+            break;
+        }
+        case HtmlTree::Kind::Element:
+            readElement(node, marks, spanStyle, depth + 1);
+            break;
+        case HtmlTree::Kind::Other: // comments, templates
+            break;
+        }
+    }
+
+    static bool isBlockElement(GumboTag tag) {
+        switch (tag) {
+        case GUMBO_TAG_P:
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6:
+        case GUMBO_TAG_BLOCKQUOTE:
+        case GUMBO_TAG_UL:
+        case GUMBO_TAG_OL:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_HR:
+        case GUMBO_TAG_IMG:
+            return true;
+        default:
+            return isBlockLevel(tag);
+        }
+    }
+
+    void readElement(const Element& element, const MarkSet& marks, const QString& spanStyle,
+                     int depth) {
+        const GumboTag tag = element.tag;
+        if (isIgnored(tag))
+            return;
+        if (depth > maxElementDepth) {
+            addOwnedText(plainText(element), marks);
+            return;
+        }
+        switch (tag) {
+        case GUMBO_TAG_BR:
+            addHardBreak(marks);
+            return;
+        case GUMBO_TAG_HR:
+            addBlock(Node::create(NodeType::HorizontalRule));
+            return;
+        case GUMBO_TAG_IMG:
+            if (hasAttribute(element, "src"))
+                addBlock(image(element));
+            return;
+        case GUMBO_TAG_PRE:
+            addBlock(codeBlock(element));
+            return;
+        case GUMBO_TAG_P:
+            ++m_paragraphElements;
+            readTextblock(element, {NodeType::Paragraph, {}, true, false}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6: {
+            const int level = 1 + int(tag) - int(GUMBO_TAG_H1);
+            readTextblock(element, {NodeType::Heading, {{"level", level}}, true, false}, marks,
+                          spanStyle, depth);
+            return;
+        }
+        case GUMBO_TAG_BLOCKQUOTE:
+            readContainer(element, NodeType::Blockquote, {}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_UL:
+            readContainer(element, NodeType::BulletList, {}, marks, spanStyle, depth);
+            return;
+        case GUMBO_TAG_OL:
+            readContainer(element, NodeType::OrderedList, orderedListAttrs(element), marks,
+                          spanStyle, depth);
+            return;
+        case GUMBO_TAG_LI:
+            if (isListType(m_containers.back().type)) {
+                readContainer(element, NodeType::ListItem, {}, marks, spanStyle, depth);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+
+        QString innerSpanStyle = spanStyle;
+        const MarkSet inner = elementMarks(element, marks, innerSpanStyle);
+        if (isBlockLevel(tag)) {
+            flushInline();
+            const Textblock outer = m_textblock;
+            m_textblock = {};
+            readChildren(element, inner, innerSpanStyle, depth);
+            flushInline();
+            m_textblock = outer;
+        } else {
+            readChildren(element, inner, innerSpanStyle, depth);
+        }
+    }
+
+    MarkSet elementMarks(const Element& element, const MarkSet& marks, QString& spanStyle) const {
+        MarkSet result = marks;
+        const bool styled = hasAttribute(element, "style");
+        const StyleDeclarations own =
+            styled ? StyleDeclarations::parse(attribute(element, "style")) : StyleDeclarations();
+        auto add = [&](MarkType type, const Attrs& attrs = {}) {
+            // Most marked text has just this one mark: those sets are shared.
+            if (result.isEmpty() && attrs.isEmpty() && !hasAttributes(type))
+                result = singleMarkSet(type);
+            else
+                result = addMarkToSet(result, Mark::create(type, attrs));
+        };
+        switch (element.tag) {
+        case GUMBO_TAG_STRONG:
+            add(MarkType::Bold);
+            break;
+        case GUMBO_TAG_B:
+            if (own.fontWeight != u"normal")
+                add(MarkType::Bold);
+            break;
+        case GUMBO_TAG_EM:
+            add(MarkType::Italic);
+            break;
+        case GUMBO_TAG_I:
+            if (own.fontStyle != u"normal")
+                add(MarkType::Italic);
+            break;
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_DEL:
+        case GUMBO_TAG_STRIKE:
+            add(MarkType::Strike);
+            break;
+        case GUMBO_TAG_U:
+            add(MarkType::Underline);
+            break;
+        case GUMBO_TAG_CODE:
+            add(MarkType::Code);
+            break;
+        case GUMBO_TAG_A:
+            if (const std::optional<Mark> link = linkMark(element))
+                result = addMarkToSet(result, *link);
+            break;
+        case GUMBO_TAG_SPAN:
+            if (styled) {
+                spanStyle = spanStyle.isEmpty() ? attribute(element, "style")
+                                                : spanStyle + u';' + attribute(element, "style");
+                const StyleDeclarations combined = StyleDeclarations::parse(spanStyle);
+                Attrs attrs;
+                if (combined.color)
+                    attrs.insert("color", *combined.color);
+                if (combined.fontSize)
+                    attrs.insert("fontSize", *combined.fontSize);
+                add(MarkType::TextStyle, attrs);
+            }
+            break;
+        default:
+            break;
+        }
+        return styled ? applyStyleMarks(result, own) : result;
+    }
+
+    // The link mark of an "a" element; none without a readable address.
+    std::optional<Mark> linkMark(const Element& element) const {
+        static constexpr const char* otherNames[] = {"target", "rel", "class", "title"};
+        const HtmlTree::Attribute* href = m_tree.attribute(element, "href");
+        if (!href)
+            return std::nullopt;
+        // A note links to the same place again and again: links with nothing but an
+        // address are made once per address.
+        const bool addressOnly =
+            std::none_of(std::begin(otherNames), std::end(otherNames),
+                         [&](const char* name) { return hasAttribute(element, name); });
+        if (addressOnly)
+            if (const auto known = m_addressOnlyLinks.constFind(href->value);
+                known != m_addressOnlyLinks.constEnd())
+                return *known;
+        std::optional<Mark> link;
+        if (isReadableLinkAddress(href->value)) {
+            // The defaults with the element's own values: what Mark::create makes of them,
+            // built with one copy instead of two.
+            Attrs attrs = markAttrs(MarkType::Link);
+            attrs.insert(QLatin1String("href"), href->value);
+            for (const char* name : otherNames)
+                if (hasAttribute(element, name))
+                    attrs.insert(QLatin1String(name), attribute(element, name));
+            link = Mark{MarkType::Link, attrs};
+        }
+        if (addressOnly)
+            m_addressOnlyLinks.insert(href->value, link);
+        return link;
+    }
+
+    void readTextblock(const Element& element, const Textblock& kind, const MarkSet& marks,
+                       const QString& spanStyle, int depth) {
+        flushInline();
+        const Textblock outer = m_textblock;
+        m_textblock = kind;
+        QString innerSpanStyle = spanStyle;
+        readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
+        flushInline();
+        m_textblock = outer;
+    }
+
+    void readContainer(const Element& element, NodeType type, const Attrs& attrs,
+                       const MarkSet& marks, const QString& spanStyle, int depth) {
+        flushInline();
+        const Textblock outer = m_textblock;
+        m_textblock = {};
+        Attrs containerAttrs = attrs;
+        if (isListType(type) && attribute(element, "data-tight") == u"true")
+            containerAttrs.insert("tight", true);
+        m_containers.push_back({type, containerAttrs, {}, m_paragraphElements});
+        QString innerSpanStyle = spanStyle;
+        readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
+        flushInline();
+        closeContainer();
+        m_textblock = outer;
+    }
+
+    Attrs orderedListAttrs(const Element& element) const {
+        Attrs attrs;
+        bool isNumber = false;
+        const int start = attribute(element, "start").trimmed().toInt(&isNumber);
+        attrs.insert("start", isNumber ? start : 1);
+        if (hasAttribute(element, "type"))
+            attrs.insert("type", attribute(element, "type"));
+        return attrs;
+    }
+
+    Node image(const Element& element) const {
+        Attrs attrs;
+        for (const char* name : {"src", "alt", "title", "width", "height"})
+            if (hasAttribute(element, name))
+                attrs.insert(QLatin1String(name), attribute(element, name));
+        return Node::create(NodeType::Image, attrs);
+    }
+
+    Node codeBlock(const Element& element) const {
+        Attrs attrs;
+        for (int index = element.firstChild; index >= 0;) {
+            const Element& child = m_tree.nodes[size_t(index)];
+            index = child.nextSibling;
+            if (child.kind != HtmlTree::Kind::Element)
+                continue;
+            static const QRegularExpression spaces(QStringLiteral("\\s+"));
+            const QStringList classes = attribute(child, "class").split(spaces, Qt::SkipEmptyParts);
+            for (const QString& name : classes) {
+                if (name.startsWith(u"language-")) {
+                    attrs.insert("language", name.mid(9));
+                    break;
+                }
+            }
+            break;
+        }
+        const QString text = plainText(element);
+        return Node::create(NodeType::CodeBlock, attrs,
+                            text.isEmpty() ? Fragment() : Fragment::from(Node::text(text)));
+    }
+
+    // The text of an element with line breaks as line feeds, walked without recursion.
+    QString plainText(const Element& root) const {
+        QString text;
+        std::vector<int> stack{root.firstChild};
+        while (!stack.empty()) {
+            const int index = stack.back();
+            if (index < 0) {
+                stack.pop_back();
+                continue;
+            }
+            const Element& child = m_tree.nodes[size_t(index)];
+            stack.back() = child.nextSibling;
+            if (child.kind == HtmlTree::Kind::Text) {
+                text += m_tree.textOf(child);
+            } else if (child.kind == HtmlTree::Kind::Element && !isIgnored(child.tag)) {
+                if (child.tag == GUMBO_TAG_BR)
+                    text += u'\n';
+                else
+                    stack.push_back(child.firstChild);
+            }
+        }
+        return text;
+    }
+
+    QString attribute(const Element& element, const char* name) const {
+        const HtmlTree::Attribute* found = m_tree.attribute(element, name);
+        return found ? found->value : QString();
+    }
+
+    bool hasAttribute(const Element& element, const char* name) const {
+        return m_tree.attribute(element, name) != nullptr;
+    }
+
+    void addText(QStringView text, const MarkSet& marks) {
+        if (!text.isEmpty())
+            m_inline.push_back({text, marks});
+    }
+
+    // Text made here rather than found in the tree lives as long as the builder.
+    void addOwnedText(const QString& text, const MarkSet& marks) {
+        m_ownedTexts.push_back(text);
+        addText(m_ownedTexts.back(), marks);
+    }
+
+    void addHardBreak(const MarkSet& marks) { m_inline.push_back({QStringView(), marks}); }
+
+    // Adjacent text with the same marks, gathered into one text node. The pieces are kept
+    // as views and copied once, into a string of the right size.
+    class TextRun {
+    public:
+        explicit TextRun(std::vector<Node>& nodes) : m_nodes(nodes) {}
+        void add(QStringView text, const MarkSet& marks) {
+            if (m_marks && !(*m_marks == marks))
+                flush();
+            m_marks = &marks;
+            m_pieces.append(text);
+            m_size += text.size();
+        }
+        void flush() {
+            if (m_size > 0) {
+                QString text(m_size, Qt::Uninitialized);
+                QChar* out = text.data();
+                for (const QStringView piece : m_pieces)
+                    out = std::copy(piece.begin(), piece.end(), out);
+                m_nodes.push_back(Node::text(text, *m_marks));
+            }
+            m_pieces.clear();
+            m_size = 0;
+            m_marks = nullptr;
+        }
+
+    private:
+        std::vector<Node>& m_nodes;
+        QVarLengthArray<QStringView, 16> m_pieces;
+        qsizetype m_size = 0;
+        const MarkSet* m_marks = nullptr;
+    };
+
+    // Ends the inline content gathered so far as a text block, collapsing white space.
+    void flushInline() {
+        std::vector<Node> nodes;
+        nodes.reserve(m_inline.size() + 1);
+        TextRun run(nodes);
+        bool pendingSpace = false;
+        bool atStart = true;
+        const MarkSet* spaceMarks = nullptr;
+        for (const InlineItem& item : m_inline) {
+            if (item.text.isEmpty()) {
+                if (pendingSpace && !atStart)
+                    run.add(u" ", *spaceMarks);
+                pendingSpace = false;
+                run.flush();
+                nodes.push_back(Node::create(NodeType::HardBreak));
+                atStart = false;
+                continue;
+            }
+            const QStringView text = item.text;
+            for (qsizetype i = 0; i < text.size();) {
+                if (isHtmlSpace(text[i])) {
+                    if (!pendingSpace)
+                        spaceMarks = &item.marks;
+                    pendingSpace = true;
+                    ++i;
+                    continue;
+                }
+                if (pendingSpace && !atStart)
+                    run.add(u" ", *spaceMarks);
+                pendingSpace = false;
+                atStart = false;
+                // The characters up to the next white space that changes go in at once: a
+                // single space between two other characters stays as it is.
+                qsizetype end = i + 1;
+                while (end < text.size()) {
+                    if (!isHtmlSpace(text[end]))
+                        ++end;
+                    else if (text[end] == u' ' && end + 1 < text.size() &&
+                             !isHtmlSpace(text[end + 1]))
+                        end += 2;
+                    else
+                        break;
+                }
+                run.add(text.sliced(i, end - i), item.marks);
+                i = end;
+            }
+        }
+        run.flush();
+        m_inline.clear();
+        if (nodes.empty() && !(m_textblock.explicitElement && !m_textblock.split))
+            return;
+        appendBlock(Node::create(m_textblock.type, m_textblock.attrs, Fragment(std::move(nodes))));
+    }
+
+    // A block met inside inline content splits the text block around it.
+    void addBlock(const Node& block) {
+        const bool insideTextblock = m_textblock.explicitElement;
+        if (insideTextblock)
+            m_textblock.split = true;
+        flushInline();
+        appendBlock(block);
+    }
+
+    void appendBlock(const Node& block) {
+        Container& container = m_containers.back();
+        if (isListType(container.type) && block.type() != NodeType::ListItem) {
+            // Content loose in a list becomes an item of its own.
+            m_containers.push_back({NodeType::ListItem, {}, {block}, m_paragraphElements});
+            closeContainer();
+            return;
+        }
+        container.blocks.push_back(block);
+    }
+
+    void closeContainer() {
+        Container container = std::move(m_containers.back());
+        m_containers.pop_back();
+        std::vector<Node>& blocks = container.blocks;
+        switch (container.type) {
+        case NodeType::ListItem:
+            if (blocks.empty() || blocks.front().type() != NodeType::Paragraph)
+                blocks.insert(blocks.begin(), Node::create(NodeType::Paragraph));
+            break;
+        case NodeType::BulletList:
+        case NodeType::OrderedList:
+            if (blocks.empty())
+                return;
+            if (!container.attrs.contains("tight"))
+                container.attrs.insert("tight", m_paragraphElements == container.paragraphsBefore);
+            break;
+        default:
+            if (blocks.empty())
+                blocks.push_back(Node::create(NodeType::Paragraph));
+            break;
+        }
+        appendBlock(Node::create(container.type, container.attrs, Fragment(std::move(blocks))));
+    }
+
+    const HtmlTree& m_tree;
+    std::vector<Container> m_containers;
+    std::vector<InlineItem> m_inline;
+    std::deque<QString> m_ownedTexts;
+    mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
+    Textblock m_textblock;
+    int m_paragraphElements = 0;
+};
+
+} // namespace
+
+Node documentFromHtmlTree(const HtmlTree& tree) {
+    DocumentBuilder builder(tree);
+    builder.readChildren(tree.body(), {}, QString(), 0);
+    return builder.finish();
+}
+
+} // namespace zorel::editor::format

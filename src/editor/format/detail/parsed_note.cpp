@@ -1,0 +1,150 @@
+#include "editor/format/detail/parsed_note.h"
+
+#include "editor/format/detail/cmark_html_tree.h"
+#include "editor/format/detail/costly_paragraphs.h"
+#include "editor/format/detail/link_destination.h"
+
+#include <QList>
+
+#include <vector>
+
+namespace zorel::editor::format {
+
+namespace {
+
+// Containers nested deeper than this are read as their source text, not as structure.
+constexpr int maxNesting = 100;
+
+bool isContainer(cmark_node_type type) {
+    return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
+}
+
+// The source text of a block from its first column on, line by line.
+QByteArray sourceText(cmark_node* node, const QList<QByteArray>& lines) {
+    const int first = cmark_node_get_start_line(node);
+    const int last = std::min<int>(cmark_node_get_end_line(node), int(lines.size()));
+    const int column = std::max(1, cmark_node_get_start_column(node));
+    QByteArray text;
+    for (int line = std::max(1, first); line <= last; ++line) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += lines[line - 1].mid(column - 1);
+    }
+    return text;
+}
+
+// New nodes take their memory where the tree's come from: cmark joins only such nodes.
+void replaceWithParagraph(cmark_node* node, const QByteArray& text, cmark_mem* mem) {
+    cmark_node* paragraph = cmark_node_new_with_mem(CMARK_NODE_PARAGRAPH, mem);
+    cmark_node* literal = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
+    cmark_node_set_literal(literal, text.constData());
+    cmark_node_append_child(paragraph, literal);
+    cmark_node_replace(node, paragraph);
+    cmark_node_free(node);
+}
+
+// A link or image whose destination is refused stays as the text it was written as.
+void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) {
+    const bool image = cmark_node_get_type(node) == CMARK_NODE_IMAGE;
+    QByteArray tail = "](" + url;
+    const QByteArray title = cmark_node_get_title(node);
+    if (!title.isEmpty())
+        tail += " \"" + title + '"';
+    tail += ')';
+    cmark_node* open = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
+    cmark_node_set_literal(open, image ? "![" : "[");
+    cmark_node_insert_before(node, open);
+    while (cmark_node* child = cmark_node_first_child(node)) {
+        cmark_node_unlink(child);
+        cmark_node_insert_before(node, child);
+    }
+    cmark_node* close = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
+    cmark_node_set_literal(close, tail.constData());
+    cmark_node_insert_before(node, close);
+    cmark_node_unlink(node);
+    cmark_node_free(node);
+}
+
+// Readies cmark's tree in one walk: containers deeper than the limit become paragraphs of
+// their source text (what is inside them is not walked), code blocks lose the line feed
+// that ends every block's content, and link and image destinations are normalised, the
+// refused ones left as the text they were written as.
+void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
+    std::vector<cmark_node*> tooDeep;
+    std::vector<cmark_node*> refused;
+    cmark_iter* iter = cmark_iter_new(root);
+    int depth = 0;
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (isContainer(type)) {
+            if (event == CMARK_EVENT_EXIT) {
+                --depth;
+            } else if (++depth > maxNesting) {
+                tooDeep.push_back(node);
+                --depth;
+                cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+            }
+            continue;
+        }
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        if (type == CMARK_NODE_CODE_BLOCK) {
+            QByteArray code = cmark_node_get_literal(node);
+            if (code.endsWith('\n')) {
+                code.chop(1);
+                cmark_node_set_literal(node, code.constData());
+            }
+        } else if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
+            const QString url = QString::fromUtf8(cmark_node_get_url(node));
+            const QString normalized = normalizeDestination(url);
+            if (isRefusedDestination(normalized))
+                refused.push_back(node);
+            else if (normalized != url)
+                cmark_node_set_url(node, normalized.toUtf8().constData());
+        }
+    }
+    cmark_iter_free(iter);
+
+    if (!tooDeep.empty()) {
+        QList<QByteArray> lines = utf8.split('\n');
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        for (cmark_node* node : tooDeep)
+            replaceWithParagraph(node, sourceText(node, lines), mem);
+    }
+    // Innermost first: an image inside a refused link is handled before the link moves it.
+    for (auto it = refused.rbegin(); it != refused.rend(); ++it)
+        replaceWithSource(*it, cmark_node_get_url(*it), mem);
+}
+
+} // namespace
+
+ParsedNote::ParsedNote(qsizetype bytes) : parser(bytes <= CmarkParser::arenaLimit), bytes(bytes) {}
+
+std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
+    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+    auto note = std::make_unique<ParsedNote>(utf8.size());
+    note->root = note->parser.parse(utf8);
+    prepareTree(note->root.get(), utf8, note->parser.allocator());
+    return note;
+}
+
+QByteArray ParsedNote::html() const {
+    return parser.renderHtml(root.get());
+}
+
+std::optional<HtmlTree> ParsedNote::htmlTree() const {
+    return htmlTreeFromCmark(root.get(), parser, bytes);
+}
+
+QByteArray markdownToHtml(const QString& markdown) {
+    return parseNote(markdown)->html();
+}
+
+std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown) {
+    return parseNote(markdown)->htmlTree();
+}
+
+} // namespace zorel::editor::format

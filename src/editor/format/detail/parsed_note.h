@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editor/format/detail/cmark_parser.h"
+#include "editor/format/detail/html_tree.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zorel::editor::format {
+
+// A note parsed by cmark and readied for reading: over-deep containers read as their source
+// text, destinations normalised, refused ones left as text.
+struct ParsedNote {
+    explicit ParsedNote(qsizetype bytes);
+
+    // The HTML the note renders as.
+    QByteArray html() const;
+    // The element tree of that HTML built from cmark's tree without the HTML
+    // (cmark_html_tree.h); none where the HTML has to be parsed. The reader's fast way.
+    std::optional<HtmlTree> htmlTree() const;
+
+    CmarkParser parser;
+    CmarkTree root;
+    qsizetype bytes;
+};
+
+std::unique_ptr<ParsedNote> parseNote(const QString& markdown);
+
+// The same in one call each, for comparing the two ways.
+QByteArray markdownToHtml(const QString& markdown);
+std::optional<HtmlTree> markdownToHtmlTree(const QString& markdown);
+
+} // namespace zorel::editor::format
