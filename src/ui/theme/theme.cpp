@@ -46,6 +46,9 @@ void loadBundledFonts() {
     for (const char* face : {"Light", "Regular", "Medium", "SemiBold", "Bold", "ExtraBold"})
         QFontDatabase::addApplicationFont(
             QStringLiteral(":/zorel/theme/fonts/Inter-%1.otf").arg(QLatin1String(face)));
+    for (const char* face : {"Regular", "Bold"})
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/zorel/theme/fonts/JetBrainsMono-%1.ttf").arg(QLatin1String(face)));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace zorel::ui::theme {
 
-// Loads the bundled Inter faces, makes Inter the application font (the system interface
+// Loads the bundled Inter and JetBrains Mono faces, makes Inter the application font (the system interface
 // font as fallback) and applies the style sheet built from the tokens.
 void install(QApplication& application);
 
