@@ -17,26 +17,30 @@ struct PlainText {
     std::vector<int> positions; // one per character, and one for the end
 
     explicit PlainText(const Node& doc) {
+        int previousEnd = -1;
         doc.descendants([&](const Node& node, int pos, const Node*, int) {
             if (!node.isTextblock())
                 return true;
-            if (!text.isEmpty()) {
+            if (previousEnd >= 0) {
                 text += u'\n';
-                positions.push_back(pos);
+                positions.push_back(previousEnd);
             }
             int offset = pos + 1;
             for (const Node& child : node.content()) {
-                const QString part = child.isText() ? child.textValue() : QStringLiteral("\n");
-                for (int i = 0; i < part.size(); ++i)
-                    positions.push_back(offset + (child.isText() ? i : 0));
-                text += part;
+                if (child.isText()) {
+                    for (int i = 0; i < child.textValue().size(); ++i)
+                        positions.push_back(offset + i);
+                    text += child.textValue();
+                } else {
+                    positions.push_back(offset);
+                    text += u'\n';
+                }
                 offset += child.nodeSize();
             }
-            positions.push_back(offset);
+            previousEnd = offset;
             return false;
         });
-        if (positions.empty())
-            positions.push_back(0);
+        positions.push_back(std::max(previousEnd, 0));
     }
 
     int offsetOf(int pos) const {

@@ -22,8 +22,11 @@ QPointF textOrigin(const PlacedBox& placed) {
     return placed.origin + QPointF(box.padding.left() - box.scrollX, box.padding.top());
 }
 
+// A box's rectangle on whole pixels, so that grounds and borders are drawn crisp.
 QRectF boxRect(const PlacedBox& placed) {
-    return QRectF(placed.origin, QSizeF(placed.box->width, placed.box->height));
+    const QRectF exact(placed.origin, QSizeF(placed.box->width, placed.box->height));
+    return QRectF(QPointF(std::round(exact.left()), std::round(exact.top())),
+                  QPointF(std::round(exact.right()), std::round(exact.bottom())));
 }
 
 // A rectangle with only its right corners rounded, as a quote's ground has.
@@ -74,7 +77,7 @@ void EditorPainter::paintBox(QPainter& painter, const BlockLayouts& layouts,
         paintListMarker(painter, placed);
         return;
     case NodeType::HorizontalRule: {
-        const double y = placed.origin.y() + std::floor(box.height / 2);
+        const double y = std::round(placed.origin.y() + box.height / 2);
         painter.fillRect(QRectF(placed.origin.x(), y, box.width, 1), m_style.borderLight);
         return;
     }
@@ -278,9 +281,10 @@ void EditorPainter::paintSelectionAndCaret(QPainter& painter, const BlockLayouts
         painter.fillRect(QRectF(gap.left(), gap.top(), gap.width(), 1.5), m_style.caret);
     } else if (input.selectionKind == Selection::Kind::Text &&
                input.selectionFrom == input.selectionTo) {
+        // On whole pixels, so that the caret is as sharp as the text beside it.
         const QRectF caret = coords::caretRect(layouts, input.caretPos);
-        painter.fillRect(QRectF(caret.left() - m_style.caretWidth / 2, caret.top(),
-                                m_style.caretWidth, caret.height()),
+        painter.fillRect(QRectF(std::floor(caret.left()), std::round(caret.top()),
+                                m_style.caretWidth, std::round(caret.height())),
                          m_style.caret);
     }
 }

@@ -65,7 +65,7 @@ struct EditorViewStyle {
     double imageRadius = 8;
 
     // The caret, the gap cursor and the drop marker.
-    double caretWidth = 1.5;
+    double caretWidth = 2;
     double gapCursorWidth = 20;
     int gapCursorPeriodMs = 1100;
 

@@ -1,0 +1,138 @@
+#include "editor/view/block_layouts.h"
+#include "editor/view/image_cache.h"
+
+#include "builder.h"
+
+#include <gtest/gtest.h>
+
+namespace zorel::editor::view {
+namespace {
+
+using namespace zorel::editor::test;
+
+// Paragraphs of one to five phrases, so that narrow columns wrap them differently.
+Node manyParagraphs(int count) {
+    std::vector<Node> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.push_back(Node::create(
+            NodeType::Paragraph, {},
+            Fragment(
+                {Node::text(QStringLiteral("Paragraph %1 says ").arg(i).repeated(i % 5 + 1))})));
+    return Node::create(NodeType::Doc, {}, Fragment(blocks));
+}
+
+int laidOutTextBlocks(const BlockBox& box) {
+    int count = box.kind == BoxKind::Text && box.text ? 1 : 0;
+    for (const auto& child : box.children)
+        count += laidOutTextBlocks(*child);
+    return count;
+}
+
+struct Layouts {
+    EditorViewStyle style;
+    ImageCache images;
+    BlockLayouts layouts{style, images};
+    explicit Layouts(const Node& doc, double width = 600) {
+        layouts.setWidth(width);
+        layouts.setDocument(doc);
+    }
+};
+
+TEST(BlockLayoutsTest, LaysOutOnlyTheTextThatIsShown) {
+    Layouts l(manyParagraphs(2000));
+    EXPECT_EQ(laidOutTextBlocks(l.layouts.root()), 0);
+    const double estimated = l.layouts.height();
+    EXPECT_GT(estimated, 2000 * 20);
+
+    l.layouts.layOutRange(0, 600);
+    const int shown = laidOutTextBlocks(l.layouts.root());
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(shown, 40);
+}
+
+TEST(BlockLayoutsTest, AChangeLaysOutOnlyTheBlockItChanged) {
+    const Node before = manyParagraphs(50);
+    Layouts l(before);
+    l.layouts.layOutRange(0, 1e9);
+    std::vector<const TextBlockLayout*> texts;
+    for (const auto& child : l.layouts.root().children)
+        texts.push_back(child->text.get());
+
+    int insideFifth = 2;
+    for (int i = 0; i < 5; ++i)
+        insideFifth += before.child(i).nodeSize();
+    EditorState state = EditorState::create(before, Selection::cursor(before, insideFifth));
+    Transaction tr = state.tr();
+    tr.insertText(QStringLiteral("typed"));
+    const Node after = tr.doc();
+    l.layouts.setDocument(after);
+
+    const auto& children = l.layouts.root().children;
+    ASSERT_EQ(children.size(), texts.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i == 5)
+            EXPECT_EQ(children[i]->text, nullptr);
+        else
+            EXPECT_EQ(children[i]->text.get(), texts[i]) << i;
+    }
+    l.layouts.layOutRange(0, 1e9);
+    EXPECT_NE(children[5]->text, nullptr);
+}
+
+TEST(BlockLayoutsTest, BoxesStandAtTheirDocumentPositionsAndBelowEachOther) {
+    const Doc d = doc(h1("<h>Title"), p("<p>one"), ul(li(p("<i>item")), li(p("<j>two"))),
+                      blockquote(p("<q>quoted")), hr(), p("<e>end"));
+    Layouts l(d.node);
+    l.layouts.layOutRange(0, 1e9);
+    double previousBottom = -1;
+    for (const char* tag : {"h", "p", "i", "j", "q", "e"}) {
+        SCOPED_TRACE(tag);
+        const auto block = l.layouts.textBlockAt(d.tag(tag));
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->start + 1, d.tag(tag));
+        EXPECT_GT(block->origin.y(), previousBottom);
+        previousBottom = block->origin.y() + block->box->height;
+    }
+    // Items and quoted text are indented; the rule is a box of its own.
+    EXPECT_GT(l.layouts.textBlockAt(d.tag("i"))->origin.x(), 10);
+    EXPECT_GT(l.layouts.textBlockAt(d.tag("q"))->origin.x(), 10);
+    const auto rule = l.layouts.nextLeafBox(d.tag("q") + 3, 1);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->box->kind, BoxKind::Rule);
+}
+
+TEST(BlockLayoutsTest, ContentAboveTheViewThatGrowsTellsHowFarToScroll) {
+    Layouts l(manyParagraphs(400), 90);
+    const auto& root = l.layouts.root();
+    // Jump to the end: what lies above stays estimated. Scrolling up then lays out blocks
+    // that reach above each new top; what follows them moves by exactly the shift reported,
+    // so that a view moving by it keeps showing the same text.
+    double top = l.layouts.height() - 300;
+    l.layouts.layOutRange(top, top + 300);
+    int shifted = 0;
+    while (top > 1000) {
+        top -= 250;
+        const int straddling = root.childIndexAtY(top);
+        if (root.children[size_t(straddling)]->y >= top)
+            continue;
+        const double nextBefore = root.children[size_t(straddling + 1)]->y;
+        const double shift = l.layouts.layOutRange(top, top + 250);
+        EXPECT_DOUBLE_EQ(root.children[size_t(straddling + 1)]->y, nextBefore + shift);
+        shifted += shift != 0;
+        top += shift;
+    }
+    EXPECT_GT(shifted, 3);
+}
+
+TEST(BlockLayoutsTest, NarrowerColumnsWrapTextOntoMoreLines) {
+    const Doc d = doc(p("a paragraph long enough to wrap when the column gets narrow"));
+    Layouts l(d.node, 2000);
+    l.layouts.layOutRange(0, 1e9);
+    const double wide = l.layouts.height();
+    l.layouts.setWidth(120);
+    l.layouts.layOutRange(0, 1e9);
+    EXPECT_GT(l.layouts.height(), 2 * wide);
+}
+
+} // namespace
+} // namespace zorel::editor::view
