@@ -39,8 +39,9 @@ PaletteEntry noteEntry(const QString& fileName, const QString& path) {
 
 QList<PaletteEntry> paletteEntryList(const QList<PaletteNote>& notes) {
     QList<PaletteEntry> entries;
-    entries.reserve(notes.size() + 2);
+    entries.reserve(notes.size() + commandEntryCount);
     entries << newNoteEntry() << graphViewEntry();
+    Q_ASSERT(entries.size() == commandEntryCount);
     for (const PaletteNote& note : notes)
         entries << noteEntry(note.fileName, note.path);
     return entries;

@@ -20,7 +20,10 @@ struct PaletteNote {
     QString path;
 };
 
-// The whole entry list: the two commands, then one entry per note in the given order.
+// The whole entry list: the commands, then one entry per note in the given order.
 QList<PaletteEntry> paletteEntryList(const QList<PaletteNote>& notes);
+
+// How many command entries come before the notes' entries in that list.
+inline constexpr qsizetype commandEntryCount = 2;
 
 } // namespace zorel::ui::palette
