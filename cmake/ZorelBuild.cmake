@@ -84,12 +84,14 @@ endfunction()
 
 # A header-only view of a folder: zorel_headers(NAME HEADERS ... DEPENDS ...) gives the
 # targets that link NAME the listed headers of the current folder, and nothing else of it.
+# The target's ZOREL_HEADERS property lists them by their include path.
 function(zorel_headers name)
     cmake_parse_arguments(ARG "" "" "HEADERS;DEPENDS" ${ARGN})
     add_library(${name} INTERFACE)
     _zorel_layer_root(${name} folder root)
     foreach(header IN LISTS ARG_HEADERS)
         _zorel_link_source(${root} ${folder}/${header})
+        set_property(TARGET ${name} APPEND PROPERTY ZOREL_HEADERS ${folder}/${header})
     endforeach()
     target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})

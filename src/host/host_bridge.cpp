@@ -18,8 +18,9 @@ Status HostBridge::permit(const char* command) const {
     return m_runtime->permissions.check(QString::fromLatin1(command), m_windowLabel);
 }
 
-// Each worker call is bound to a named future before it is awaited: GCC 12 may destroy
-// temporaries of a co_await full-expression twice.
+// Each worker call and the dialog's task are bound to a named local before they are
+// awaited: GCC 12 may destroy temporaries of a co_await full-expression twice
+// (async/detach.h).
 
 QCoro::Task<Result<QList<DirectoryEntry>>> HostBridge::listDirectory(QString path) {
     if (Status allowed = permit(commands::listDirectory); !allowed)
@@ -83,7 +84,8 @@ QCoro::Task<Result<QStringList>> HostBridge::showOpenDialog(DialogOptions option
     if (Status allowed = permit(commands::showOpenDialog); !allowed)
         co_return Error{allowed.error()};
     auto runtime = m_runtime;
-    const QStringList picked = co_await m_dialogs->pick(options);
+    auto picking = m_dialogs->pick(options);
+    const QStringList picked = co_await picking;
     for (const QString& path : picked) {
         if (options.directory)
             runtime->scope.allowFolder(path, options.recursive);

@@ -40,6 +40,22 @@ std::optional<QString> wrappedLibraryRefusal(const Include& include) {
     return std::nullopt;
 }
 
+std::optional<QString> hostRefusal(const LayerRule& layer, const QString& path) {
+    switch (layer.host) {
+    case HostHeaders::All:
+        return std::nullopt;
+    case HostHeaders::Interface:
+        for (const char* header : hostInterface) {
+            if (path == QLatin1String(header))
+                return std::nullopt;
+        }
+        return QStringLiteral("%1 sees only the host's interface").arg(QLatin1String(layer.folder));
+    case HostHeaders::None:
+        break;
+    }
+    return QStringLiteral("%1 may not include the host").arg(QLatin1String(layer.folder));
+}
+
 } // namespace
 
 std::optional<QString> refusal(const Include& include) {
@@ -60,6 +76,8 @@ std::optional<QString> refusal(const Include& include) {
             return QStringLiteral("it is private to %1").arg(owner);
         return std::nullopt;
     }
+    if (include.path.startsWith(u"host/"))
+        return hostRefusal(*layer, include.path);
     for (const char* prefix : layer->mayInclude) {
         if (include.path.startsWith(QLatin1String(prefix)))
             return std::nullopt;

@@ -1,4 +1,6 @@
 #include "include_check.h"
+#include "layer_table.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,17 @@ TEST(IncludeRules, EveryIncludeFollowsTheLayerTable) {
     }
 }
 
+TEST(IncludeRules, TheHostInterfaceIsTheOneTheBuildShows) {
+    QStringList table;
+    for (const char* header : hostInterface)
+        table.append(QString::fromLatin1(header));
+    QStringList build = QStringLiteral(ZOREL_HOST_INTERFACE).split(u' ');
+    table.sort();
+    build.sort();
+    EXPECT_EQ(table, build) << "hostInterface in layer_table.h and zorel_host_interface's "
+                               "headers in src/host/CMakeLists.txt must agree";
+}
+
 TEST(IncludeRules, RefusesArrowsTheLayersDoNotHave) {
     const Include refused[] = {
         quoted("src/editor/model/node.h", "ui/theme/tokens.h"),
@@ -44,6 +57,8 @@ TEST(IncludeRules, RefusesArrowsTheLayersDoNotHave) {
         quoted("src/editor/view/editor_view.cpp", "store/vault_store.h"),
         quoted("src/editor/view/editor_view.cpp", "ui/theme/tokens.h"),
         quoted("src/store/vault_store.cpp", "host/host_bridge.h"),
+        quoted("src/editor/commands/command.cpp", "host/result.h"),
+        quoted("src/editor/model/node.cpp", "async/detach.h"),
         quoted("src/store/vault_store.cpp", "ui/interface.h"),
         quoted("src/host/host_bridge.cpp", "store/vault_store.h"),
         quoted("src/ui/workspace/workspace.cpp", "host/host_bridge.h"),
@@ -73,6 +88,8 @@ TEST(IncludeRules, AllowsTheArrowsOfTheLayers) {
         quoted("src/ui/editor/editor_column.cpp", "store/vault_store.h"),
         quoted("src/ui/workspace/workspace.cpp", "host/host_services.h"),
         quoted("src/store/vault_store.h", "host/result.h"),
+        quoted("src/ui/workspace/workspace.cpp", "async/detach.h"),
+        quoted("tools/zorel-cli/cli_vault.h", "host/host_bridge.h"),
         quoted("tools/zorel-cli/main.cpp", "cli_commands.h"),
         quoted("app/main.cpp", "ui/theme/theme.h"),
         angled("src/editor/format/detail/html_tree.h", "gumbo.h"),

@@ -4,33 +4,49 @@
 
 namespace zorel::layers {
 
-// What each folder's files may include with #include "…", by the included path's prefix
-// ("editor/model/" is a folder, "host/result.h" one header). A file belongs to the longest
-// folder of the table that holds it. A header in a layer's detail/ folder is for that layer
-// alone, whatever the table says; a name without a folder is a file next to the includer.
+// What each folder's files may include with #include "…". A file belongs to the longest
+// folder of the table that holds it. Of the host it sees all headers, the interface below or
+// none; of everything else, the headers under the listed path prefixes ("editor/model/").
+// A header in a layer's detail/ folder is for that layer alone, whatever the table says; a
+// name without a folder is a file next to the includer.
+enum class HostHeaders { None, Interface, All };
+
 struct LayerRule {
     const char* folder;
+    HostHeaders host;
     std::vector<const char*> mayInclude;
 };
 
-// Of the host, the interface layers see only the operations and their records.
-inline const std::vector<LayerRule> layerTable = {
-    {"app", {"host/", "ui/"}},
-    {"src/host", {"host/"}},
-    {"src/store", {"store/", "host/host_services.h", "host/result.h"}},
-    {"src/editor/model", {"editor/model/"}},
-    {"src/editor/format", {"editor/format/", "editor/model/"}},
-    {"src/editor/commands", {"editor/commands/", "editor/model/", "editor/format/"}},
-    {"src/editor/view", {"editor/view/", "editor/commands/", "editor/model/", "editor/format/"}},
-    {"src/ui", {"ui/", "editor/", "store/", "host/host_services.h", "host/result.h"}},
-    {"src/ui/editor", {"ui/", "editor/", "store/", "host/host_services.h", "host/result.h"}},
-    {"src/ui/graph/layout", {"ui/graph/layout/"}},
-    {"src/ui/palette/search", {"ui/palette/search/"}},
-    {"src/ui/theme", {"ui/theme/"}},
-    {"tools/zorel-cli",
-     {"host/", "store/", "editor/model/", "editor/format/", "editor/commands/", "ui/graph/layout/",
-      "ui/palette/search/"}},
+// The host as the interface layers see it: the operations with their records, and the guard
+// that holds quitting for work in flight. The zorel_host_interface target shows these.
+inline const std::vector<const char*> hostInterface = {
+    "host/host_services.h",
+    "host/quit_guard.h",
+    "host/result.h",
 };
+
+// clang-format off
+inline const std::vector<LayerRule> layerTable = {
+    {"app",                   HostHeaders::All,       {"ui/"}},
+    {"src/async",             HostHeaders::None,      {"async/"}},
+    {"src/host",              HostHeaders::All,       {"async/"}},
+    {"src/store",             HostHeaders::Interface, {"store/", "async/"}},
+    {"src/editor/model",      HostHeaders::None,      {"editor/model/"}},
+    {"src/editor/format",     HostHeaders::None,      {"editor/format/", "editor/model/"}},
+    {"src/editor/commands",   HostHeaders::None,      {"editor/commands/", "editor/model/",
+                                                       "editor/format/"}},
+    {"src/editor/view",       HostHeaders::None,      {"editor/view/", "editor/commands/",
+                                                       "editor/model/", "editor/format/"}},
+    {"src/ui",                HostHeaders::Interface, {"ui/", "editor/", "store/", "async/"}},
+    {"src/ui/editor",         HostHeaders::Interface, {"ui/", "editor/", "store/", "async/"}},
+    {"src/ui/graph/layout",   HostHeaders::None,      {"ui/graph/layout/"}},
+    {"src/ui/palette/search", HostHeaders::None,      {"ui/palette/search/"}},
+    {"src/ui/theme",          HostHeaders::None,      {"ui/theme/"}},
+    {"tools/zorel-cli",       HostHeaders::All,       {"store/", "editor/model/", "editor/format/",
+                                                       "editor/commands/", "ui/graph/layout/",
+                                                       "ui/palette/search/", "async/"}},
+};
+// clang-format on
 
 // C libraries that one layer wraps: only that layer's sources and detail headers include
 // them (#include <…>), so the layer's users never see them.

@@ -1,5 +1,6 @@
 #include "ui/graph/graph_store_link.h"
 
+#include "async/detach.h"
 #include "store/vault_store.h"
 #include "ui/graph/graph_records_cache.h"
 #include "ui/graph/graph_view.h"
@@ -21,8 +22,7 @@ public:
         if (!view.isMini()) {
             connect(&view, &GraphView::nodeClicked, this, [&store](const QString& id) {
                 // The editor shows at once; the note's text follows when it is read.
-                QCoro::Task<void> opening = store.openFile(id);
-                Q_UNUSED(opening);
+                async::detach(store.openFile(id));
                 store.setViewMode(store::ViewMode::Editor);
             });
         }

@@ -1,5 +1,6 @@
 #include "ui/palette/command_palette.h"
 
+#include "async/detach.h"
 #include "store/vault_store.h"
 #include "ui/common/css_easing.h"
 #include "ui/palette/active_row.h"
@@ -132,16 +133,14 @@ void CommandPalette::rebuildEntries(const QList<store::FileEntry>& notes) {
         PaletteEntry& entry = entries[i];
         if (entry.id == u"new-note") {
             entry.action = [this] {
-                QCoro::Task<void> creating = m_store.createFile(QStringLiteral("Untitled"));
-                Q_UNUSED(creating); // runs on by itself
+                async::detach(m_store.createFile(QStringLiteral("Untitled")));
             };
         } else if (entry.id == u"graph-view") {
             entry.action = [this] { m_store.setViewMode(store::ViewMode::Graph); };
         } else {
-            const QString path = paletteNotes[i - 2].path;
+            const QString path = paletteNotes[i - commandEntryCount].path;
             entry.action = [this, path] {
-                QCoro::Task<void> opening = m_store.openFile(path);
-                Q_UNUSED(opening);
+                async::detach(m_store.openFile(path));
                 m_store.setViewMode(store::ViewMode::Editor);
             };
         }

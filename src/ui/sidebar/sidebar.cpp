@@ -1,5 +1,6 @@
 #include "ui/sidebar/sidebar.h"
 
+#include "async/detach.h"
 #include "store/vault_store.h"
 #include "ui/common/icon_button.h"
 #include "ui/sidebar/add_form.h"
@@ -100,8 +101,7 @@ Sidebar::Sidebar(store::VaultStore& store, QWidget* parent) : QWidget(parent), m
             [this](AddForm::Kind kind, const QString& name) { submit(int(kind), name); });
     connect(m_form, &AddForm::openChanged, this, [this] { render(m_store.state()); });
     connect(m_tree, &FileTree::openRequested, this, [this](const QString& path) {
-        QCoro::Task<void> opening = m_store.openFile(path);
-        Q_UNUSED(opening); // runs on by itself; the store outlives the view
+        async::detach(m_store.openFile(path)); // the store outlives the view
     });
     connect(m_tree, &FileTree::favoriteToggleRequested, this,
             [this](const QString& path) { m_store.toggleFavorite(path); });

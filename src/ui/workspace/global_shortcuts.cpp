@@ -1,5 +1,6 @@
 #include "ui/workspace/global_shortcuts.h"
 
+#include "async/detach.h"
 #include "store/vault_store.h"
 #include "ui/common/key_press_route.h"
 
@@ -34,8 +35,7 @@ bool GlobalShortcuts::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         m_store.setViewMode(store::ViewMode::Graph);
         return true;
     case Qt::Key_N: {
-        QCoro::Task<void> creating = m_store.createFile(QStringLiteral("Untitled"));
-        Q_UNUSED(creating); // runs on by itself
+        async::detach(m_store.createFile(QStringLiteral("Untitled")));
         return true;
     }
     case Qt::Key_W:

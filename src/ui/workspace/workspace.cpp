@@ -1,5 +1,6 @@
 #include "ui/workspace/workspace.h"
 
+#include "async/detach.h"
 #include "host/host_services.h"
 #include "store/vault_store.h"
 #include "ui/graph/graph_records_cache.h"
@@ -41,8 +42,7 @@ QCoro::Task<void> chooseVault(host::HostServices& host, store::VaultStore& store
         co_return;
     // The scan runs on by itself: the sidebar and empty state show at once and the tree
     // fills in when it completes.
-    QCoro::Task<void> opening = store.setVaultPath(picked.value().first());
-    Q_UNUSED(opening);
+    async::detach(store.setVaultPath(picked.value().first()));
 }
 
 } // namespace
@@ -109,10 +109,8 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
             [this](const QString& path) { m_store.setActiveTab(path); });
     connect(m_tabBar, &TabBar::tabCloseRequested, this,
             [this](const QString& path) { m_store.closeTab(path); });
-    connect(m_tabBar, &TabBar::newNoteRequested, this, [this] {
-        QCoro::Task<void> creating = m_store.createFile(QStringLiteral("Untitled"));
-        Q_UNUSED(creating);
-    });
+    connect(m_tabBar, &TabBar::newNoteRequested, this,
+            [this] { async::detach(m_store.createFile(QStringLiteral("Untitled"))); });
 
     m_subscription =
         m_store.subscribe([this](const VaultState& next, const VaultState&) { render(next); });
@@ -122,8 +120,7 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
 Workspace::~Workspace() = default;
 
 void Workspace::openVault() {
-    QCoro::Task<void> choosing = chooseVault(m_host, m_store);
-    Q_UNUSED(choosing);
+    async::detach(chooseVault(m_host, m_store));
 }
 
 void Workspace::openSettings() {

@@ -1,5 +1,6 @@
 #include "workspace_fixture.h"
 
+#include "async/detach.h"
 #include "ui/common/icon_button.h"
 #include "ui/sidebar/add_form.h"
 #include "ui/sidebar/file_tree.h"
@@ -96,8 +97,7 @@ TEST_F(SidebarTest, ExpandedFoldersSurviveARescanAndCollapseForgetsDescendants) 
     ASSERT_TRUE(tree()->isExpanded(vault.path("A/B")));
 
     // A rescan (here through creating a folder) keeps both expanded.
-    QCoro::Task<void> creating = store->createFolder("New");
-    Q_UNUSED(creating);
+    zorel::async::detach(store->createFolder("New"));
     settle();
     EXPECT_TRUE(tree()->isExpanded(vault.path("A")));
     EXPECT_TRUE(tree()->isExpanded(vault.path("A/B")));

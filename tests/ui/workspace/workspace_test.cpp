@@ -1,5 +1,6 @@
 #include "workspace_fixture.h"
 
+#include "async/detach.h"
 #include "ui/common/icon_button.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/workspace/editor_pane.h"
@@ -112,8 +113,7 @@ TEST_F(WorkspaceTest, TabBarFollowsTabsAndItsCloseRules) {
         vault.write(name, "x");
     openVault();
     for (const char* name : {"P.md", "Q.md", "R.md"}) {
-        QCoro::Task<void> opening = store->openFile(vault.path(name));
-        Q_UNUSED(opening);
+        zorel::async::detach(store->openFile(vault.path(name)));
         settle();
     }
     TabBar* bar = workspace->tabBar();

@@ -1,5 +1,6 @@
 #include "workspace_fixture.h"
 
+#include "async/detach.h"
 #include "ui/graph/graph_view.h"
 #include "ui/graph/layout/graph_records.h"
 #include "ui/sidebar/sidebar.h"
@@ -87,8 +88,7 @@ TEST_F(GraphPaneTest, BothViewsShareTheNodeRecordsUntilTheGraphIsRebuilt) {
     EXPECT_EQ(mini->layout().records(), records);
     EXPECT_EQ(records->nodeCount(), 2);
 
-    QCoro::Task<void> creating = store->createFile(QStringLiteral("C"));
-    Q_UNUSED(creating);
+    zorel::async::detach(store->createFile(QStringLiteral("C")));
     settle();
     ASSERT_EQ(store->state().graphData.nodes.size(), 3);
     EXPECT_NE(mini->layout().records(), records);

@@ -1,3 +1,4 @@
+#include "async/detach.h"
 #include "ui/workspace/workspace_fixture.h"
 
 #include "ui/palette/command_palette.h"
@@ -252,8 +253,7 @@ TEST_F(CommandPaletteTest, ANewNoteKeepsTheActiveRowAndJoinsTheList) {
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     EXPECT_EQ(list().activeRow(), 4);
-    QCoro::Task<void> creating = store->createFile("Untitled");
-    Q_UNUSED(creating);
+    zorel::async::detach(store->createFile("Untitled"));
     settle();
     EXPECT_EQ(list().rows().size(), 6);
     EXPECT_EQ(list().activeRow(), 4);
