@@ -1,15 +1,38 @@
 #include "editor/commands/editor_session.h"
 
+#include "editor/commands/history_commands.h"
+
 namespace zorel::editor::commands {
 
-EditorSession::EditorSession(const Node& doc, HistoryClock clock)
-    : m_clock(std::move(clock)), m_state(EditorState::create(doc)), m_history(m_clock) {}
+int EditorSession::Geometry::lineStart(const EditorState& state, int pos) const {
+    return view ? view->lineStart(state, pos) : LineGeometry::lineStart(state, pos);
+}
+
+int EditorSession::Geometry::lineEnd(const EditorState& state, int pos) const {
+    return view ? view->lineEnd(state, pos) : LineGeometry::lineEnd(state, pos);
+}
+
+EditorSession::EditorSession(const Node& doc, HistoryClock clock, Platform platform)
+    : m_clock(std::move(clock)), m_platform(platform), m_state(EditorState::create(doc)),
+      m_history(m_clock),
+      m_keymapContext{m_history, m_lastInputRule, m_geometry,
+                      [this](int from, int to) {
+                          m_pendingConversion = PendingConversion{from, to, QString()};
+                      }},
+      m_keymap(editorKeymap(m_keymapContext, platform)) {}
 
 void EditorSession::apply(Transaction tr) {
     const EditorState before = m_state;
+    std::optional<PendingConversion> conversion;
+    std::swap(conversion, m_pendingConversion);
     auto applied = m_state.applyTransaction(std::move(tr));
     m_history.record(applied.transaction);
     m_state = std::move(applied.state);
+    // The memory of a conversion lasts until the next change of any kind.
+    m_lastInputRule.reset();
+    if (conversion)
+        m_lastInputRule =
+            conversionOf(applied.transaction, conversion->from, conversion->to, conversion->text);
     if (m_listener)
         m_listener(applied.transaction, before);
 }
@@ -25,32 +48,51 @@ bool EditorSession::run(const Command& command) {
 void EditorSession::resetDocument(const Node& doc) {
     m_state = EditorState::create(doc);
     m_history = History(m_clock);
+    m_lastInputRule.reset();
 }
 
-bool EditorSession::handleKey(const KeyChord&) {
-    return false;
+bool EditorSession::handleKey(const KeyChord& chord) {
+    return runKeymap(m_keymap, chord, m_state, dispatcher());
+}
+
+bool EditorSession::moveByKey(const KeyChord& chord) {
+    const auto movement = movementFor(chord, m_platform, m_geometry);
+    return movement && run(*movement);
 }
 
 void EditorSession::typeText(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const Selection& selection = m_state.selection();
+    if (selection.kind() == Selection::Kind::Gap) {
+        // Typing at a gap cursor starts a paragraph there.
+        const int pos = selection.head();
+        const MarkSet marks = m_state.storedMarks().value_or(MarkSet());
+        Transaction tr = m_state.tr();
+        tr.insert(pos, Fragment::from(Node::create(NodeType::Paragraph, {},
+                                                   Fragment::from(Node::text(text, marks)))));
+        tr.setSelection(Selection::cursor(tr.doc(), pos + 1 + int(text.size())));
+        apply(std::move(tr));
+        return;
+    }
+    if (!m_composing && selection.kind() == Selection::Kind::Text) {
+        if (auto converted = matchInputRules(m_state, selection.from(), selection.to(), text)) {
+            m_pendingConversion = PendingConversion{selection.from(), selection.to(), text};
+            apply(std::move(*converted));
+            return;
+        }
+    }
     Transaction tr = m_state.tr();
     tr.insertText(text);
     apply(std::move(tr));
 }
 
 bool EditorSession::undo() {
-    auto tr = m_history.undo(m_state);
-    if (!tr)
-        return false;
-    apply(std::move(*tr));
-    return true;
+    return run(commands::undo(m_history));
 }
 
 bool EditorSession::redo() {
-    auto tr = m_history.redo(m_state);
-    if (!tr)
-        return false;
-    apply(std::move(*tr));
-    return true;
+    return run(commands::redo(m_history));
 }
 
 ClipboardContent EditorSession::copySelection() const {
@@ -63,6 +105,10 @@ ClipboardContent EditorSession::copySelection() const {
 
 void EditorSession::paste(const ClipboardContent& content) {
     typeText(content.text);
+}
+
+void EditorSession::setLineGeometry(std::shared_ptr<const LineGeometry> geometry) {
+    m_geometry.view = std::move(geometry);
 }
 
 } // namespace zorel::editor::commands

@@ -2,7 +2,7 @@
 
 #include "editor/model/editor_state.h"
 
-namespace zorel::editor {
+namespace zorel::editor::commands {
 
 // Whether the selection lies inside a block of the type whose attributes include `attrs`
 // (a heading with level 2, say). A range counts when every text block in it does.
@@ -16,4 +16,4 @@ bool isMarkActive(const EditorState& state, MarkType type, const Attrs& attrs = 
 // the selected text; empty when there is none.
 Attrs markAttributes(const EditorState& state, MarkType type);
 
-} // namespace zorel::editor
+} // namespace zorel::editor::commands

@@ -1,13 +1,13 @@
-#include "builder.h"
+#include "editor/commands/queries.h"
 
-#include "editor/model/placeholder.h"
-#include "editor/model/queries.h"
-#include "editor/model/text_style.h"
+#include "builder.h"
 
 #include <gtest/gtest.h>
 
-using namespace zorel::editor;
-using namespace zorel::editor::test;
+namespace zorel::editor::commands {
+namespace {
+
+using namespace test;
 
 TEST(QueriesTest, BlockActiveInsideHeadingsListsAndQuotes) {
     struct Case {
@@ -86,60 +86,5 @@ TEST(QueriesTest, MarkAttributesComeFromPendingMarksCursorOrSelection) {
     EXPECT_EQ(markAttributes(state, MarkType::TextStyle).value("color"), "#222");
 }
 
-TEST(QueriesTest, TextStyleKeepsTheOtherAttributeAndColourRemovalDropsEmptyStyles) {
-    EditorState state =
-        stateFor(doc(p("<a>a", span({{"fontSize", "18px"}}, "b"), code("c"), "<b>")));
-    Transaction tr = state.tr();
-    setTextStyleAttribute(tr, "color", "#a78bfa");
-    state = state.apply(tr);
-    EXPECT_EQ(state.doc(),
-              doc(p(span({{"color", "#a78bfa"}}, "a"),
-                    span({{"color", "#a78bfa"}, {"fontSize", "18px"}}, "b"), code("c")))
-                  .node);
-    tr = state.tr();
-    removeTextColor(tr);
-    state = state.apply(tr);
-    EXPECT_EQ(state.doc(), doc(p("a", span({{"fontSize", "18px"}}, "b"), code("c"))).node);
-
-    // With a cursor the style is pending for the next typed text.
-    state = stateFor(doc(p("x<a>")));
-    tr = state.tr();
-    setTextStyleAttribute(tr, "fontSize", "24px");
-    state = state.apply(tr);
-    state = state.apply(state.tr().insertText("y"));
-    EXPECT_EQ(state.doc(), doc(p("x", span({{"fontSize", "24px"}}, "y"))).node);
-}
-
-TEST(QueriesTest, PlaceholderMarksTheEmptyBlockAtTheAnchor) {
-    // A new note: visible placeholder on its only paragraph.
-    auto decorations = placeholderDecorations(stateFor(doc(p("<a>"))));
-    ASSERT_EQ(decorations.size(), 1u);
-    EXPECT_TRUE(decorations[0].editorEmpty);
-    EXPECT_TRUE(decorations[0].visible);
-    EXPECT_EQ(decorations[0].text, QStringLiteral("Start writing\u2026"));
-
-    // The first typed letter hides it.
-    EditorState state = stateFor(doc(p("<a>")));
-    state = state.apply(state.tr().insertText("a"));
-    EXPECT_TRUE(placeholderDecorations(state).empty());
-
-    // Deleting everything shows it again.
-    state = state.apply(state.tr().setSelection(Selection::all(state.doc())).deleteSelection());
-    ASSERT_EQ(placeholderDecorations(state).size(), 1u);
-    EXPECT_TRUE(placeholderDecorations(state)[0].visible);
-
-    // An empty heading in an empty document is marked but shows nothing.
-    decorations = placeholderDecorations(stateFor(doc(h1("<a>"), p())));
-    ASSERT_EQ(decorations.size(), 1u);
-    EXPECT_TRUE(decorations[0].editorEmpty);
-    EXPECT_FALSE(decorations[0].visible);
-
-    // An empty paragraph in a document with text: "is-empty" only.
-    decorations = placeholderDecorations(stateFor(doc(p("text"), p("<a>"))));
-    ASSERT_EQ(decorations.size(), 1u);
-    EXPECT_FALSE(decorations[0].editorEmpty);
-    EXPECT_FALSE(decorations[0].visible);
-
-    // Not inside lists or quotes.
-    EXPECT_TRUE(placeholderDecorations(stateFor(doc(blockquote(p("<a>")), p()))).empty());
-}
+} // namespace
+} // namespace zorel::editor::commands

@@ -1,6 +1,6 @@
-#include "editor/model/queries.h"
+#include "editor/commands/queries.h"
 
-namespace zorel::editor {
+namespace zorel::editor::commands {
 
 namespace {
 
@@ -97,4 +97,4 @@ Attrs markAttributes(const EditorState& state, MarkType type) {
     return mark ? mark->attrs : Attrs();
 }
 
-} // namespace zorel::editor
+} // namespace zorel::editor::commands
