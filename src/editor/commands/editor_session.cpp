@@ -75,15 +75,32 @@ void EditorSession::typeText(const QString& text) {
         apply(std::move(tr));
         return;
     }
-    if (!m_composing && selection.kind() == Selection::Kind::Text) {
-        if (auto converted = matchInputRules(m_state, selection.from(), selection.to(), text)) {
-            m_pendingConversion = PendingConversion{selection.from(), selection.to(), text};
-            apply(std::move(*converted));
-            return;
-        }
-    }
     Transaction tr = m_state.tr();
-    tr.insertText(text);
+    if (m_composing || selection.kind() != Selection::Kind::Text) {
+        tr.insertText(text);
+        apply(std::move(tr));
+        return;
+    }
+    // A commit of several characters is typed up to its last one, so that a rule sees the
+    // whole commit in the document with the last character as the one being typed.
+    const int lastLength = text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1;
+    const QString leading = text.chopped(lastLength);
+    if (!leading.isEmpty())
+        tr.insertText(leading);
+    const EditorState typed = EditorState::create(tr.doc(), tr.selection(), tr.storedMarks());
+    auto converted = matchInputRules(typed, typed.selection().from(), typed.selection().to(),
+                                     text.right(lastLength));
+    if (!converted) {
+        tr.insertText(text.right(lastLength));
+        apply(std::move(tr));
+        return;
+    }
+    for (const StepPtr& step : converted->steps())
+        tr.step(step);
+    tr.setSelection(converted->selection());
+    if (converted->storedMarksSet())
+        tr.setStoredMarks(converted->storedMarks());
+    m_pendingConversion = PendingConversion{selection.from(), selection.to(), text};
     apply(std::move(tr));
 }
 

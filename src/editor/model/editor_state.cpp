@@ -6,8 +6,9 @@ namespace {
 
 bool coversWholeDocument(const Selection& selection) {
     const Node& doc = selection.doc();
+    // A cursor in an empty document covers nothing: making its block a heading is no clearing.
     return selection.kind() == Selection::Kind::All ||
-           (selection.from() <= Selection::atStart(doc).from() &&
+           (!selection.empty() && selection.from() <= Selection::atStart(doc).from() &&
             selection.to() >= Selection::atEnd(doc).to());
 }
 

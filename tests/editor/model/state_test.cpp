@@ -76,6 +76,12 @@ TEST(StateTest, ClearingAWholeSelectionResetsEveryBlockType) {
     state = stateFor(doc(h2("a<a>bc<b>"), p()));
     state = state.apply(state.tr().deleteSelection());
     EXPECT_EQ(state.doc(), doc(h2("a"), p()).node);
+
+    // A cursor in an empty document selects nothing: its block may change type.
+    state = stateFor(doc(p("<a>")));
+    Transaction tr = state.tr();
+    tr.setBlockType(1, 1, NodeType::Heading, {{"level", 1}});
+    EXPECT_EQ(state.apply(tr).doc(), doc(h1(), p()).node);
 }
 
 TEST(StateTest, SelectionsMapAndFindValidPlaces) {
