@@ -1,5 +1,6 @@
 #include "editor/commands/editor_session.h"
 
+#include "editor/commands/autolink.h"
 #include "editor/commands/history_commands.h"
 
 namespace zorel::editor::commands {
@@ -25,6 +26,9 @@ void EditorSession::apply(Transaction tr) {
     const EditorState before = m_state;
     std::optional<PendingConversion> conversion;
     std::swap(conversion, m_pendingConversion);
+    // Undo and redo give back exactly what was there.
+    if (tr.docChanged() && tr.historyRole() == HistoryRole::Record)
+        linkTypedAddresses(tr);
     auto applied = m_state.applyTransaction(std::move(tr));
     m_history.record(applied.transaction);
     m_state = std::move(applied.state);
