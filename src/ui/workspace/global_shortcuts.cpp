@@ -47,17 +47,26 @@ bool GlobalShortcuts::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+namespace {
+
+bool keptByWidget(const QWidget& widget, const QKeyEvent& key) {
+    const QString own = widget.property(GlobalShortcuts::ownKeysProperty).toString();
+    return key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z &&
+           own.contains(QChar(key.key()).toLower());
+}
+
+} // namespace
+
 bool GlobalShortcuts::eventFilter(QObject* watched, QEvent* event) {
     QWidget* widget = firstStopOfKeyPress(watched, event, m_window);
     if (!widget)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (!handleKey(key->key(), key->modifiers()))
+    if (keptByWidget(*widget, *key))
         return false;
     // The key's default action is suppressed: a text field's own binding for it (Ctrl+E
-    // moves to the line's end on some platforms) does not run. A widget with its own
-    // meaning for these keys (the note editor's bold and code) still gets them.
-    return !widget->property(handlesShortcutKeysProperty).toBool();
+    // moves to the line's end on some platforms) does not run.
+    return handleKey(key->key(), key->modifiers());
 }
 
 } // namespace zorel::ui

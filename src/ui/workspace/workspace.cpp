@@ -3,13 +3,16 @@
 #include "async/detach.h"
 #include "host/host_services.h"
 #include "store/vault_store.h"
+#include "ui/editor/editor_pane.h"
+#include "ui/editor/editor_store_link.h"
+#include "ui/editor/store_save.h"
+#include "ui/editor/timer_source.h"
 #include "ui/graph/graph_records_cache.h"
 #include "ui/graph/graph_store_link.h"
 #include "ui/graph/graph_view.h"
 #include "ui/palette/command_palette.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/theme/theme.h"
-#include "ui/workspace/editor_pane.h"
 #include "ui/workspace/empty_state.h"
 #include "ui/workspace/global_shortcuts.h"
 #include "ui/workspace/graph_pane.h"
@@ -49,6 +52,7 @@ QCoro::Task<void> chooseVault(host::HostServices& host, store::VaultStore& store
 
 Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent)
     : QWidget(parent), m_store(store), m_host(host),
+      m_saveTimers(std::make_unique<QtTimerSource>()),
       m_graphRecords(std::make_unique<graph::GraphRecordsCache>()) {
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_StyledBackground);
@@ -76,6 +80,7 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
     editorColumn->addWidget(m_tabBar);
     m_editorStack = new QStackedWidget(m_editorColumn);
     m_editor = new EditorPane(m_editorStack);
+    m_editorLink = new EditorStoreLink(*m_editor, m_store, saveThrough(m_store), *m_saveTimers);
     m_empty = new EmptyState(m_editorStack);
     m_editorStack->addWidget(m_editor);
     m_editorStack->addWidget(m_empty);
@@ -221,17 +226,8 @@ void Workspace::render(const VaultState& state) {
         tabs.append({tab.path, tab.label});
     m_tabBar->showTabs(tabs, state.activeTab.value_or(QString()));
     m_tabBar->setVisible(!tabs.isEmpty());
-    if (state.activeTab) {
-        QString label;
-        for (const store::Tab& tab : state.tabs) {
-            if (tab.path == *state.activeTab)
-                label = tab.label;
-        }
-        m_editor->showNote(*state.activeTab, label);
-        m_editorStack->setCurrentWidget(m_editor);
-    } else {
-        m_editorStack->setCurrentWidget(m_empty);
-    }
+    // The editor link puts the active note into the pane.
+    m_editorStack->setCurrentWidget(state.activeTab ? static_cast<QWidget*>(m_editor) : m_empty);
 }
 
 } // namespace zorel::ui

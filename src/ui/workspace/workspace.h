@@ -29,11 +29,13 @@ class GraphView;
 } // namespace graph
 
 class EditorPane;
+class EditorStoreLink;
 class EmptyState;
 class GlobalShortcuts;
 class GraphPane;
 class IconDock;
 class SettingsWindow;
+class TimerSource;
 class Sidebar;
 class TabBar;
 class WelcomeScreen;
@@ -53,6 +55,7 @@ public:
     WelcomeScreen* welcomeScreen() const { return m_welcome; }
     TabBar* tabBar() const { return m_tabBar; }
     EditorPane* editorPane() const { return m_editor; }
+    EditorStoreLink* editorLink() const { return m_editorLink; }
     EmptyState* emptyState() const { return m_empty; }
     GraphPane* graphPane() const { return m_graph; }
     // The graph views while they are shown; null otherwise.
@@ -92,6 +95,8 @@ private:
     TabBar* m_tabBar;
     QStackedWidget* m_editorStack;
     EditorPane* m_editor;
+    std::unique_ptr<TimerSource> m_saveTimers;
+    EditorStoreLink* m_editorLink;
     EmptyState* m_empty;
     GraphPane* m_graph;
     std::unique_ptr<graph::GraphRecordsCache> m_graphRecords;

@@ -5,7 +5,7 @@
 #include "ui/sidebar/add_form.h"
 #include "ui/sidebar/file_tree.h"
 #include "ui/sidebar/sidebar.h"
-#include "ui/workspace/editor_pane.h"
+#include "ui/editor/editor_pane.h"
 
 #include <QLineEdit>
 #include <QToolTip>

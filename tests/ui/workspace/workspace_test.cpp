@@ -1,9 +1,10 @@
 #include "workspace_fixture.h"
 
 #include "async/detach.h"
+#include "editor/view/editor_view.h"
 #include "ui/common/icon_button.h"
+#include "ui/editor/editor_pane.h"
 #include "ui/sidebar/sidebar.h"
-#include "ui/workspace/editor_pane.h"
 #include "ui/workspace/empty_state.h"
 #include "ui/workspace/global_shortcuts.h"
 #include "ui/workspace/graph_pane.h"
@@ -13,6 +14,7 @@
 #include "ui/workspace/tab_item.h"
 #include "ui/workspace/welcome_screen.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace zorel;
@@ -21,6 +23,22 @@ using store::ViewMode;
 using namespace zorel::ui;
 
 class WorkspaceTest : public WorkspaceFixture {};
+
+// The letter keys that reach a widget.
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+                keys.append(key->key());
+        }
+        return false;
+    }
+};
 
 TEST_F(WorkspaceTest, StartsOnTheWelcomeScreenWithTheEditorHighlighted) {
     EXPECT_EQ(workspace->currentMainView(), workspace->welcomeScreen());
@@ -85,6 +103,31 @@ TEST_F(WorkspaceTest, KeyPressesReachTheShortcutsFromATextField) {
     QTest::keyClick(&field, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(field.cursorPosition(), 0);
     EXPECT_EQ(store->state().viewMode, ViewMode::Editor);
+}
+
+// Bold and inline code in the note; the sidebar and the view stay as they are. The other
+// window-wide keys keep their meaning there.
+TEST_F(WorkspaceTest, BoldAndCodeKeysInTheEditorActOnTheTextOnly) {
+    vault.write("a.md", "a");
+    openVault();
+    QCoro::Task<void> opening = store->openFile(vault.path("a.md"));
+    Q_UNUSED(opening);
+    settle();
+    QWidget* editor = workspace->editorPane()->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return editor->hasFocus(); }));
+    KeyRecorder reached;
+    editor->installEventFilter(&reached);
+    const bool sidebarOpen = store->state().isSidebarOpen;
+    for (Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::MetaModifier}) {
+        QTest::keyClick(editor, Qt::Key_B, modifier);
+        QTest::keyClick(editor, Qt::Key_E, modifier);
+    }
+    EXPECT_EQ(store->state().isSidebarOpen, sidebarOpen);
+    EXPECT_EQ(reached.keys, (QList<int>{Qt::Key_B, Qt::Key_E, Qt::Key_B, Qt::Key_E}));
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(store->state().viewMode, ViewMode::Graph);
 }
 
 TEST_F(WorkspaceTest, NewNoteShortcutTwiceOpensTheSameUntitledNote) {
