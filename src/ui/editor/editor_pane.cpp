@@ -2,6 +2,7 @@
 
 #include "editor/view/editor_view.h"
 #include "ui/common/icon_button.h"
+#include "ui/editor/note_title.h"
 #include "ui/editor/save_status_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -113,7 +114,7 @@ editor::view::EditorView* EditorPane::editor() const {
     return m_editor;
 }
 
-QLabel* EditorPane::title() const {
+NoteTitle* EditorPane::title() const {
     return m_title;
 }
 
@@ -128,10 +129,7 @@ void EditorPane::setEditor(editor::view::EditorView* editor) {
     if (!editor)
         return;
     // The title is not part of the document: a label that scrolls with it, not editable.
-    m_title = new QLabel(m_name->text());
-    setStyleClass(m_title, {QStringLiteral("note-title")});
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
+    m_title = new NoteTitle(m_name->text());
     editor->setHeader(m_title);
     m_editorPlace->addWidget(editor, 1);
     editor->show();

@@ -15,6 +15,7 @@ class EditorView;
 namespace zorel::ui {
 
 class IconButton;
+class NoteTitle;
 class SaveStatusLabel;
 
 // The column that shows the active note (`editor-shell`): a header line with the note's
@@ -45,7 +46,7 @@ public:
     void setEditor(editor::view::EditorView* editor);
     editor::view::EditorView* editor() const;
     // The title line above the document (`note-title`); null without an editor.
-    QLabel* title() const;
+    NoteTitle* title() const;
 
 private:
     QString m_path;
@@ -55,7 +56,7 @@ private:
     QVBoxLayout* m_toolbarPlace;
     QVBoxLayout* m_editorPlace;
     QPointer<editor::view::EditorView> m_editor;
-    QPointer<QLabel> m_title;
+    QPointer<NoteTitle> m_title;
 };
 
 } // namespace zorel::ui

@@ -1,6 +1,7 @@
 #include "editor_column_fixture.h"
 
 #include "editor/format/markdown_reader.h"
+#include "ui/editor/note_title.h"
 #include "ui/editor/save_status_label.h"
 #include "ui/theme/tokens.h"
 
