@@ -2,7 +2,9 @@
 
 #include "editor/format/markdown_writer.h"
 
-#include <QCoro/QCoroSignal>
+#include "async/detach.h"
+
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -12,7 +14,22 @@ namespace zorel::ui {
 AutoSave::AutoSave(SaveFunction save, TimerSource& timers, QObject* parent)
     : QObject(parent), m_save(std::move(save)), m_timers(timers) {}
 
-AutoSave::~AutoSave() = default;
+namespace {
+
+// Suspends a flush until the next run of writes ends.
+struct NextWritesEnd {
+    std::vector<std::coroutine_handle<>>& waiting;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> flush) { waiting.push_back(flush); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+// A flush still waiting finds this object gone and answers that nothing failed.
+AutoSave::~AutoSave() {
+    wakeFlushes();
+}
 
 void AutoSave::noteChanged(const QString& path, const editor::Node& doc) {
     Note& note = m_notes[path];
@@ -76,8 +93,8 @@ QCoro::Task<QList<SaveFailure>> AutoSave::flush() {
         found->second.retry.reset();
         writeSoon(path);
     }
-    while (self && anyWriting())
-        co_await qCoro(this, &AutoSave::writesEnded);
+    while (self && self->anyWriting())
+        co_await NextWritesEnd{m_flushesWaiting};
     if (!self)
         co_return QList<SaveFailure>();
     co_return failures();
@@ -89,8 +106,8 @@ void AutoSave::writeSoon(const QString& path) {
         note.writeAgain = true;
         return;
     }
-    QCoro::Task<void> writing = writeUntilCurrent(path);
-    Q_UNUSED(writing); // runs on by itself; it checks that this object still exists
+    // It checks after each write that this object still exists.
+    async::detach(writeUntilCurrent(path));
 }
 
 QCoro::Task<void> AutoSave::writeUntilCurrent(QString path) {
@@ -118,7 +135,7 @@ QCoro::Task<void> AutoSave::writeUntilCurrent(QString path) {
     }
     m_notes.at(path).writing = false;
     forgetIfDone(path);
-    emit writesEnded();
+    wakeFlushes();
 }
 
 void AutoSave::recordResult(Note& note, const QString& path, const host::Status& result) {
@@ -165,6 +182,12 @@ void AutoSave::forgetIfDone(const QString& path) {
 bool AutoSave::anyWriting() const {
     return std::any_of(m_notes.begin(), m_notes.end(),
                        [](const auto& entry) { return entry.second.writing; });
+}
+
+void AutoSave::wakeFlushes() {
+    for (std::coroutine_handle<> flush : std::exchange(m_flushesWaiting, {}))
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [flush] { flush.resume(); }, Qt::QueuedConnection);
 }
 
 void AutoSave::notifyIfChanged() {

@@ -9,10 +9,12 @@
 #include <QObject>
 #include <QString>
 
+#include <coroutine>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zorel::ui {
 
@@ -78,8 +80,6 @@ public:
 
 signals:
     void statusChanged();
-    // A note's run of writes has ended (each run writes until its newest text is tried).
-    void writesEnded();
 
 private:
     struct Note {
@@ -100,6 +100,9 @@ private:
     void startSettleDelay();
     void forgetIfDone(const QString& path);
     bool anyWriting() const;
+    // Lets the flushes that wait for writes look again, from the event loop: they may end
+    // the application, which must not happen inside a write.
+    void wakeFlushes();
     // Tells the listeners when the status or the failures differ from what they last saw.
     void notifyIfChanged();
 
@@ -110,6 +113,7 @@ private:
     bool m_saving = false;
     quint64 m_settleIds = 0;
     std::map<quint64, std::unique_ptr<StartedTimer>> m_settleDelays;
+    std::vector<std::coroutine_handle<>> m_flushesWaiting;
     SaveStatus m_shownStatus = SaveStatus::Saved;
     QList<SaveFailure> m_shownFailures;
 };

@@ -33,7 +33,7 @@ QString failureText(const QList<SaveFailure>& failures) {
 } // namespace
 
 EditorStoreLink::EditorStoreLink(EditorPane& pane, store::VaultStore& store, SaveFunction save,
-                                 TimerSource& timers)
+                                 TimerSource& timers, host::QuitGuard& quitGuard)
     : QObject(&pane), m_pane(pane), m_store(store), m_autoSave(std::move(save), timers) {
     connect(&m_autoSave, &AutoSave::statusChanged, this, &EditorStoreLink::showStatus);
     showStatus();
@@ -42,6 +42,7 @@ EditorStoreLink::EditorStoreLink(EditorPane& pane, store::VaultStore& store, Sav
         store.subscribe([this](const store::VaultState& next, const store::VaultState& previous) {
             follow(next, previous);
         });
+    m_beforeQuit = quitGuard.addBeforeQuit([this] { return writeBeforeQuit(); });
 }
 
 EditorStoreLink::~EditorStoreLink() = default;
@@ -95,6 +96,15 @@ void EditorStoreLink::takeOutsideChange(const QString& text) {
         return;
     if (editor::format::writeMarkdown(view->state().doc()) != text)
         view->replaceDocument(editor::format::readMarkdown(text));
+}
+
+QCoro::Task<QList<host::QuitFailure>> EditorStoreLink::writeBeforeQuit() {
+    auto flushing = m_autoSave.flush();
+    const QList<SaveFailure> failed = co_await flushing;
+    QList<host::QuitFailure> named;
+    for (const SaveFailure& failure : failed)
+        named.append({store::noteLabel(failure.path), failure.error});
+    co_return named;
 }
 
 void EditorStoreLink::showStatus() {

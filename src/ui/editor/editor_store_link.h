@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/quit_guard.h"
 #include "store/state_container.h"
 #include "ui/editor/auto_save.h"
 
@@ -24,12 +25,12 @@ class EditorPane;
 // Every change of the document goes to the auto-save, which outlives the editor. When the
 // note's stored text changes from outside while its editor is open, the editor starts
 // again from that text; the store taking the text of one of the auto-save's own writes is
-// not such a change.
+// not such a change. Before the application quits, every waiting save is written.
 class EditorStoreLink : public QObject {
     Q_OBJECT
 public:
     EditorStoreLink(EditorPane& pane, store::VaultStore& store, SaveFunction save,
-                    TimerSource& timers);
+                    TimerSource& timers, host::QuitGuard& quitGuard);
     ~EditorStoreLink() override;
 
     AutoSave& autoSave() { return m_autoSave; }
@@ -40,12 +41,14 @@ private:
     void showEditor(const std::optional<QString>& path, const store::VaultState& state);
     void takeOutsideChange(const QString& text);
     void showStatus();
+    QCoro::Task<QList<host::QuitFailure>> writeBeforeQuit();
 
     EditorPane& m_pane;
     store::VaultStore& m_store;
     AutoSave m_autoSave;
     std::optional<QString> m_editorPath;
     store::Subscription m_subscription;
+    host::BeforeQuitRegistration m_beforeQuit;
 };
 
 } // namespace zorel::ui

@@ -80,7 +80,8 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
     editorColumn->addWidget(m_tabBar);
     m_editorStack = new QStackedWidget(m_editorColumn);
     m_editor = new EditorPane(m_editorStack);
-    m_editorLink = new EditorStoreLink(*m_editor, m_store, saveThrough(m_store), *m_saveTimers);
+    m_editorLink = new EditorStoreLink(*m_editor, m_store, saveThrough(m_store), *m_saveTimers,
+                                       m_host.quitGuard());
     m_empty = new EmptyState(m_editorStack);
     m_editorStack->addWidget(m_editor);
     m_editorStack->addWidget(m_empty);

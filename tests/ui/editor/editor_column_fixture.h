@@ -2,6 +2,7 @@
 
 #include "manual_timers.h"
 
+#include "async/detach.h"
 #include "editor/format/markdown_writer.h"
 #include "editor/view/editor_view.h"
 #include "host/host_bridge.h"
@@ -44,7 +45,8 @@ protected:
         pane = new ui::EditorPane(&window);
         layout->addWidget(pane);
         link = new ui::EditorStoreLink(
-            *pane, *store, [this](QString path, QString text) { return save(path, text); }, timers);
+            *pane, *store, [this](QString path, QString text) { return save(path, text); }, timers,
+            bridge.quitGuard());
         window.resize(900, 700);
         window.show();
     }
@@ -61,13 +63,11 @@ protected:
     QString note(const QString& name) const { return vault.path(name); }
 
     void openVault() {
-        QCoro::Task<void> opening = store->setVaultPath(vault.path());
-        Q_UNUSED(opening);
+        async::detach(store->setVaultPath(vault.path()));
         settle();
     }
     void open(const QString& name) {
-        QCoro::Task<void> opening = store->openFile(note(name));
-        Q_UNUSED(opening);
+        async::detach(store->openFile(note(name)));
         settle();
     }
     // Lets running store operations finish and deferred deletions happen.

@@ -1,11 +1,14 @@
 #include "editor_column_fixture.h"
 
 #include "editor/format/markdown_reader.h"
+#include "host/quit_sequence.h"
 #include "ui/editor/note_title.h"
 #include "ui/editor/save_status_label.h"
 #include "ui/theme/tokens.h"
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSignalSpy>
 
 using namespace zorel;
 using namespace zorel::testing;
@@ -179,6 +182,58 @@ TEST_F(EditorColumn, AFailedWriteShowsNotSavedInRedWithTheErrorUntilATryAgainSuc
     EXPECT_EQ(pane->saveStatusText(), "Saved");
     EXPECT_TRUE(pane->saveStatus()->toolTip().isEmpty());
     EXPECT_EQ(pane->saveStatus()->targetColor(), ui::theme::color::tx3);
+}
+
+} // namespace
+
+namespace {
+
+class QuittingEditorColumn : public EditorColumn {
+protected:
+    QuittingEditorColumn() {
+        quit = new host::QuitSequence(&window, bridge.quitGuard(), [this] { ++exits; });
+    }
+
+    host::QuitSequence* quit;
+    int exits = 0;
+};
+
+TEST_F(QuittingEditorColumn, QuittingWritesTheWaitingSaveBeforeTheApplicationEnds) {
+    open("A.md");
+    type("last words");
+    const QString typed = editorText();
+    quit->requestQuit(); // the clock stands still: the quiet period is not waited for
+    ASSERT_TRUE(waitUntil([&] { return exits == 1; }));
+    EXPECT_EQ(vault.read("A.md"), typed.toUtf8());
+    EXPECT_EQ(writes.size(), 1);
+    at(5000);
+    EXPECT_EQ(writes.size(), 1);
+}
+
+TEST_F(QuittingEditorColumn, AWriteThatFailsAtQuitAsksAndCancelKeepsTheApplication) {
+    open("A.md");
+    failing = {note("A.md")};
+    type("words");
+    quit->requestQuit();
+    ASSERT_TRUE(waitUntil([&] { return quit->openQuestion() != nullptr; }));
+    QMessageBox* question = quit->openQuestion();
+    EXPECT_TRUE(question->informativeText().contains("A: disk full"));
+    QAbstractButton* cancel = nullptr;
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == "Cancel")
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    QSignalSpy cancelled(quit, &host::QuitSequence::quitCancelled);
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return cancelled.size() == 1; }));
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(pane->saveStatusText(), "Not saved");
+
+    failing.clear();
+    quit->requestQuit(); // tries the failed note again
+    ASSERT_TRUE(waitUntil([&] { return exits == 1; }));
+    EXPECT_EQ(vault.read("A.md"), editorText().toUtf8());
 }
 
 } // namespace

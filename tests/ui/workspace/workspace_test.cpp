@@ -110,8 +110,7 @@ TEST_F(WorkspaceTest, KeyPressesReachTheShortcutsFromATextField) {
 TEST_F(WorkspaceTest, BoldAndCodeKeysInTheEditorActOnTheTextOnly) {
     vault.write("a.md", "a");
     openVault();
-    QCoro::Task<void> opening = store->openFile(vault.path("a.md"));
-    Q_UNUSED(opening);
+    async::detach(store->openFile(vault.path("a.md")));
     settle();
     QWidget* editor = workspace->editorPane()->editor();
     ASSERT_NE(editor, nullptr);
