@@ -147,6 +147,30 @@ TEST_F(EditorColumn, ReturningToANoteBeforeItsSaveKeepsWhatWasTyped) {
     EXPECT_EQ(vault.read("A.md"), more.toUtf8());
 }
 
+TEST_F(EditorColumn, ReopeningAClosedNoteBeforeItsSaveKeepsWhatWasTyped) {
+    open("A.md");
+    type("kept ");
+    const QString typed = editorText();
+    store->closeTab(note("A.md"));
+    at(100);
+    open("A.md"); // reads the file, which lacks the change
+    EXPECT_EQ(editorText(), typed);
+    at(400);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(editorText(), typed);
+    EXPECT_EQ(vault.read("A.md"), typed.toUtf8());
+}
+
+TEST_F(EditorColumn, ALongTitleWrapsAndKeepsItsLineAndSpaceBelow) {
+    vault.write("A rather long note name that cannot fit on one line.md", "");
+    open("A rather long note name that cannot fit on one line.md");
+    const ui::NoteTitle* title = pane->title();
+    ASSERT_NE(title, nullptr);
+    const int oneLine = title->heightForWidth(5000);
+    EXPECT_GE(oneLine, 40 + 14 + 1 + 21); // 2.4 rem at a line height of 1.2, then the line
+    EXPECT_GE(title->heightForWidth(200), oneLine + 40);
+}
+
 TEST_F(EditorColumn, AnOutsideChangeOfTheStoredTextReplacesTheDocument) {
     open("A.md");
     const auto setStored = [&](const QString& text) {

@@ -1,6 +1,7 @@
 #include "workspace_fixture.h"
 
 #include "async/detach.h"
+#include "editor/model/mark.h"
 #include "editor/view/editor_view.h"
 #include "ui/common/icon_button.h"
 #include "ui/editor/editor_pane.h"
@@ -112,21 +113,43 @@ TEST_F(WorkspaceTest, BoldAndCodeKeysInTheEditorActOnTheTextOnly) {
     openVault();
     async::detach(store->openFile(vault.path("a.md")));
     settle();
-    QWidget* editor = workspace->editorPane()->editor();
+    editor::view::EditorView* editor = workspace->editorPane()->editor();
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     ASSERT_TRUE(waitUntil([&] { return editor->hasFocus(); }));
+    const auto textMarks = [&] { return editor->state().doc().firstChild().firstChild().marks(); };
+    const bool sidebarOpen = store->state().isSidebarOpen;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(editor::findMarkType(textMarks(), editor::MarkType::Bold));
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(editor::findMarkType(textMarks(), editor::MarkType::Code));
+    EXPECT_EQ(store->state().isSidebarOpen, sidebarOpen);
+
+    // Command reaches the editor the same way, whatever the editor makes of it.
     KeyRecorder reached;
     editor->installEventFilter(&reached);
-    const bool sidebarOpen = store->state().isSidebarOpen;
-    for (Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::MetaModifier}) {
-        QTest::keyClick(editor, Qt::Key_B, modifier);
-        QTest::keyClick(editor, Qt::Key_E, modifier);
-    }
+    QTest::keyClick(editor, Qt::Key_B, Qt::MetaModifier);
+    QTest::keyClick(editor, Qt::Key_E, Qt::MetaModifier);
+    EXPECT_EQ(reached.keys, (QList<int>{Qt::Key_B, Qt::Key_E}));
     EXPECT_EQ(store->state().isSidebarOpen, sidebarOpen);
-    EXPECT_EQ(reached.keys, (QList<int>{Qt::Key_B, Qt::Key_E, Qt::Key_B, Qt::Key_E}));
+    EXPECT_EQ(store->state().viewMode, ViewMode::Editor);
+
     QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(store->state().viewMode, ViewMode::Graph);
+}
+
+TEST_F(WorkspaceTest, TypingInTheEditorSavesTheNoteByItself) {
+    vault.write("a.md", "a");
+    openVault();
+    async::detach(store->openFile(vault.path("a.md")));
+    settle();
+    editor::view::EditorView* editor = workspace->editorPane()->editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Typed ");
+    EXPECT_EQ(workspace->editorPane()->saveStatusText(), "Saving…");
+    EXPECT_TRUE(waitUntil([&] { return vault.read("a.md") == "Typed a"; }));
+    EXPECT_TRUE(waitUntil([&] { return workspace->editorPane()->saveStatusText() == "Saved"; }));
 }
 
 TEST_F(WorkspaceTest, NewNoteShortcutTwiceOpensTheSameUntitledNote) {
