@@ -1,8 +1,7 @@
 #include "ui/editor/auto_save.h"
 
-#include "editor/format/markdown_writer.h"
-
 #include "async/detach.h"
+#include "editor/format/markdown_writer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -26,7 +25,8 @@ struct NextWritesEnd {
 
 } // namespace
 
-// A flush still waiting finds this object gone and answers that nothing failed.
+// A flush still waiting finds this object gone and answers at once (with no failures:
+// nothing is left that could write them).
 AutoSave::~AutoSave() {
     wakeFlushes();
 }
