@@ -91,6 +91,14 @@ QCoro::Task<Result<QStringList>> HostBridge::showOpenDialog(DialogOptions option
             runtime->scope.allowFolder(path, options.recursive);
         else
             runtime->scope.allowFile(path);
+        if (options.directory && options.recursive) {
+            // A folder opened with its whole tree is a vault: what saves interrupted in an
+            // earlier run left in it goes, in the background. A minute's grace spares the
+            // saves that another running copy of the application is making right now.
+            runtime->workers.start([runtime, path] {
+                runtime->files.removeStaleTemporaryFiles(path, std::chrono::minutes(1));
+            });
+        }
     }
     co_return picked;
 }

@@ -4,6 +4,7 @@
 #include "host/path_scope.h"
 #include "host/permission_set.h"
 
+#include <QStandardPaths>
 #include <QThreadPool>
 
 namespace zorel::host {
@@ -14,13 +15,22 @@ class HostRuntime {
 public:
     explicit HostRuntime(Qt::CaseSensitivity caseSensitivity =
                              PathScope::platformCaseSensitivity())
-        : scope(caseSensitivity), files(scope), permissions(PermissionSet::application()) {}
+        : scope(caseSensitivity), files(scope, saveBackupFolder()),
+          permissions(PermissionSet::application()) {}
     ~HostRuntime() { workers.waitForDone(); }
 
     PathScope scope;
     FileSystem files;
     PermissionSet permissions;
     QThreadPool workers;
+
+    // Where copies of old texts go while notes in folders that take no new files are
+    // written in place.
+    static QString saveBackupFolder() {
+        const QString data =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        return data.isEmpty() ? QString() : data + QStringLiteral("/save-backups");
+    }
 };
 
 } // namespace zorel::host

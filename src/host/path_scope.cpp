@@ -2,13 +2,11 @@
 
 #include "host/path_argument.h"
 #include "host/path_join.h"
+#include "host/path_resolver.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutexLocker>
-
-#include <sys/stat.h>
 
 namespace zorel::host {
 
@@ -28,23 +26,6 @@ QString canonicalVariant(const QString& path) {
         existing = existing.left(slash);
     }
     return path;
-}
-
-// The form of `path` that is matched against the patterns; empty when it cannot match.
-QString resolveForMatching(QString path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        path = info.symLinkTarget();
-        if (path.isEmpty())
-            return {};
-    }
-    const QFileInfo target(path);
-    if (target.exists()) {
-        path = target.canonicalFilePath();
-        if (path.isEmpty())
-            return {};
-    }
-    return rebuildPath(path);
 }
 
 } // namespace
@@ -104,15 +85,16 @@ bool PathScope::matchesAny(const QList<GlobPattern>& patterns, QMutex& lock,
 }
 
 bool PathScope::isAllowed(const QString& path) const {
-    return isAllowedResolved(resolveForMatching(path));
+    return allowsResolved(PathResolver().resolve(path, FinalLink::Follow).canonicalPath);
 }
 
-bool PathScope::isAllowedResolved(const QString& resolved) const {
-    if (resolved.isEmpty())
+bool PathScope::allowsResolved(const QString& canonicalPath) const {
+    if (canonicalPath.isEmpty())
         return false;
-    if (matchesAny(m_forbidden, m_forbiddenLock, resolved))
+    const QString path = rebuildPath(canonicalPath);
+    if (matchesAny(m_forbidden, m_forbiddenLock, path))
         return false;
-    return matchesAny(m_allowed, m_allowedLock, resolved);
+    return matchesAny(m_allowed, m_allowedLock, path);
 }
 
 Result<QString> PathScope::check(const QString& pathArgument) const {
@@ -122,43 +104,6 @@ Result<QString> PathScope::check(const QString& pathArgument) const {
     if (!isAllowed(path.value()))
         return Error{QStringLiteral("forbidden path: ") + path.value()};
     return path;
-}
-
-QList<Result<QString>> PathScope::checkAll(const QStringList& pathArguments) const {
-    QHash<QString, QString> canonicalFolders;
-    QList<Result<QString>> results;
-    results.reserve(pathArguments.size());
-    for (const QString& argument : pathArguments) {
-        const Result<QString> parsed = parsePathArgument(argument);
-        if (!parsed) {
-            results << Error{parsed.error()};
-            continue;
-        }
-        // An existing entry that is no link resolves to its folder's canonical form and its
-        // own name; anything else takes the full check.
-        const QString text = parsed.value();
-        const qsizetype slash = text.lastIndexOf(u'/');
-        const QString name = text.mid(slash + 1);
-        struct stat status {};
-        if (slash <= 0 || name.isEmpty() || name == u"." ||
-            ::lstat(text.toUtf8().constData(), &status) != 0 || S_ISLNK(status.st_mode)) {
-            results << check(argument);
-            continue;
-        }
-        const QString folder = text.left(slash);
-        auto canonical = canonicalFolders.find(folder);
-        if (canonical == canonicalFolders.end())
-            canonical = canonicalFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
-        if (canonical->isEmpty()) {
-            results << check(argument);
-            continue;
-        }
-        if (isAllowedResolved(rebuildPath(*canonical + u'/' + name)))
-            results << Result<QString>(text);
-        else
-            results << Error{QStringLiteral("forbidden path: ") + text};
-    }
-    return results;
 }
 
 void PathScope::setAllowedListener(std::function<void(const QString&)> listener) {

@@ -26,15 +26,16 @@ public:
     void allowFile(const QString& path);
     void forbid(const QString& pattern);
 
-    // Whether `path` (absolute) may be touched, after resolving a symbolic link and, for a
-    // path that exists, its canonical form.
+    // Whether `path` (absolute) may be touched: the path is resolved (every symbolic link on
+    // it followed) and its full path judged.
     bool isAllowed(const QString& path) const;
+    // Whether a path already resolved to its full path may be touched. An empty path, one
+    // whose full path could not be told, never may.
+    bool allowsResolved(const QString& canonicalPath) const;
 
     // The full check of a file operation's path argument: the path it names, or the
     // refusal text.
     Result<QString> check(const QString& pathArgument) const;
-    // check() of many path arguments; each folder's canonical form is resolved only once.
-    QList<Result<QString>> checkAll(const QStringList& pathArguments) const;
 
     // Called after each grant with the granted path.
     void setAllowedListener(std::function<void(const QString&)> listener);
@@ -43,7 +44,6 @@ public:
 
 private:
     void addAllowed(const QStringList& patterns);
-    bool isAllowedResolved(const QString& resolved) const;
     bool matchesAny(const QList<GlobPattern>& patterns, QMutex& lock, const QString& path) const;
 
     Qt::CaseSensitivity m_caseSensitivity;

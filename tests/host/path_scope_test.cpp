@@ -169,32 +169,3 @@ TEST_F(PathScopeTest, GrantsNotifyTheListener) {
     scope.allowFile(dir.path("x.png"));
     EXPECT_EQ(granted, QStringList({dir.path(), dir.path("x.png")}));
 }
-
-TEST(PathScopeBatch, CheckAllAnswersAsCheckDoesForEveryPath) {
-    zorel::testing::TempDir dir;
-    PathScope scope(Qt::CaseSensitive);
-    const QString vault = dir.mkdir("vault");
-    scope.allowFolder(vault, true);
-    dir.write("vault/sub/a.md");
-    dir.write("secret.md");
-    QFile::link(dir.path("secret.md"), vault + "/sub/escape.md");
-    QFile::link(dir.path("."), vault + "/up");
-    scope.forbid(GlobPattern::escape(vault) + "/forbidden/**");
-    dir.write("vault/forbidden/x.md");
-    const QStringList paths{vault + "/sub/a.md",       vault + "/sub/escape.md",
-                            vault + "/up/secret.md",   vault + "/sub/missing.md",
-                            vault + "/forbidden/x.md", vault + "/sub/../../secret.md",
-                            dir.path("secret.md"),     "file://" + vault + "/sub/a.md",
-                            vault + "//sub/./a.md",    "/"};
-    const QList<Result<QString>> batch = scope.checkAll(paths);
-    ASSERT_EQ(batch.size(), paths.size());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const Result<QString> single = scope.check(paths[i]);
-        EXPECT_EQ(batch[i].ok(), single.ok()) << paths[i].toStdString();
-        EXPECT_EQ(batch[i].ok() ? batch[i].value() : batch[i].error(),
-                  single.ok() ? single.value() : single.error())
-            << paths[i].toStdString();
-    }
-    EXPECT_TRUE(batch[0].ok());
-    EXPECT_FALSE(batch[1].ok());
-}

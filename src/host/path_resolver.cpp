@@ -1,0 +1,238 @@
+#include "host/path_resolver.h"
+
+#include "host/path_join.h"
+
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <fcntl.h>
+
+namespace zorel::host {
+
+namespace {
+
+// As many links in a row as the system itself follows before it gives up.
+constexpr int maxLinksInARow = 40;
+constexpr size_t rememberedFolders = 64;
+
+std::deque<QByteArray> componentsOf(const QByteArray& path) {
+    std::deque<QByteArray> components;
+    for (const QByteArray& part : path.split('/')) {
+        if (!part.isEmpty() && part != ".")
+            components.push_back(part);
+    }
+    return components;
+}
+
+bool isDotName(const QByteArray& name) {
+    return name == "." || name == "..";
+}
+
+} // namespace
+
+int folderOpenFlags() {
+#if defined(O_PATH)
+    return O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#elif defined(O_SEARCH)
+    return O_SEARCH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+    return O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+}
+
+QString childPath(const QString& folder, const QByteArray& name) {
+    return (folder == u"/" ? folder : folder + u'/') + QString::fromUtf8(name);
+}
+
+PathResolver::PathResolver() {
+    auto root = std::make_shared<OpenFolder>();
+    root->fd.reset(::open("/", folderOpenFlags()));
+    root->canonicalPath = QStringLiteral("/");
+    m_root = std::move(root);
+}
+
+ResolvedPath PathResolver::resolve(const QString& pathText, FinalLink finalLink) const {
+    const QByteArray path = rebuildPath(pathText).toUtf8();
+    if (path.size() >= PATH_MAX || !path.startsWith('/')) {
+        ResolvedPath tooLong;
+        tooLong.error = path.startsWith('/') ? ENAMETOOLONG : ENOENT;
+        tooLong.canonicalPath = pathText;
+        return tooLong;
+    }
+
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = slash > 0 ? path.left(slash) : QByteArray();
+    const QByteArray name = path.mid(slash + 1);
+    if (!parent.isEmpty() && !isDotName(name)) {
+        if (std::shared_ptr<const OpenFolder> folder = recall(parent)) {
+            ResolvedPath resolved;
+            resolved.folder = folder;
+            resolved.name = name;
+            resolved.canonicalPath = childPath(folder->canonicalPath, name);
+            if (::fstatat(folder->fd.get(), name.constData(), &resolved.status,
+                          AT_SYMLINK_NOFOLLOW) == 0) {
+                if (!(S_ISLNK(resolved.status.st_mode) && finalLink == FinalLink::Follow)) {
+                    resolved.state = ResolvedPath::State::Existing;
+                    return resolved;
+                }
+            } else if (errno == ENOENT) {
+                resolved.state = ResolvedPath::State::Missing;
+                return resolved;
+            }
+            // A link to follow, or an odd failure: the full walk tells.
+        }
+    }
+
+    bool followedLinks = false;
+    ResolvedPath resolved = walk(path, finalLink, followedLinks);
+    if (!followedLinks && !parent.isEmpty() && resolved.folder &&
+        resolved.state != ResolvedPath::State::Unresolvable)
+        rememberNative(parent, resolved.folder);
+    return resolved;
+}
+
+ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
+                                bool& followedLinks) const {
+    std::vector<std::shared_ptr<const OpenFolder>> folders{m_root};
+    std::deque<QByteArray> pending = componentsOf(path);
+    int links = 0;
+
+    // Where the walk stopped, and the names it did not reach.
+    const auto unresolvable = [&](int error, const QByteArray& name) {
+        ResolvedPath resolved;
+        resolved.error = error;
+        QString canonical = childPath(folders.back()->canonicalPath, name);
+        for (const QByteArray& rest : pending) {
+            if (isDotName(rest))
+                return resolved; // no telling where it leads: no path for the scope
+            canonical = childPath(canonical, rest);
+        }
+        resolved.canonicalPath = canonical;
+        return resolved;
+    };
+    // Puts the link's target in front of the names still to walk.
+    const auto followLink = [&](const OpenFolder& folder, const QByteArray& name) -> int {
+        followedLinks = true;
+        if (++links > maxLinksInARow)
+            return ELOOP;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length =
+            ::readlinkat(folder.fd.get(), name.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return errno;
+        if (length == 0)
+            return ENOENT;
+        target.truncate(length);
+        const std::deque<QByteArray> parts = componentsOf(target);
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+        if (target.startsWith('/'))
+            folders.resize(1);
+        return 0;
+    };
+
+    while (!pending.empty()) {
+        const QByteArray name = std::move(pending.front());
+        pending.pop_front();
+        if (name == "..") {
+            if (folders.size() > 1)
+                folders.pop_back();
+            continue;
+        }
+        const std::shared_ptr<const OpenFolder> folder = folders.back();
+
+        if (!pending.empty()) {
+            const int fd = ::openat(folder->fd.get(), name.constData(), folderOpenFlags());
+            if (fd >= 0) {
+                auto next = std::make_shared<OpenFolder>();
+                next->fd.reset(fd);
+                next->name = name;
+                next->canonicalPath = childPath(folder->canonicalPath, name);
+                folders.push_back(std::move(next));
+                continue;
+            }
+            int error = errno;
+            struct stat status {};
+            if ((error == ENOTDIR || error == ELOOP) &&
+                ::fstatat(folder->fd.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(status.st_mode)) {
+                error = followLink(*folder, name);
+                if (error == 0)
+                    continue;
+            }
+            return unresolvable(error, name);
+        }
+
+        ResolvedPath resolved;
+        if (::fstatat(folder->fd.get(), name.constData(), &resolved.status, AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            const int error = errno;
+            if (error != ENOENT)
+                return unresolvable(error, name);
+            resolved.state = ResolvedPath::State::Missing;
+        } else if (S_ISLNK(resolved.status.st_mode) && finalLink == FinalLink::Follow) {
+            if (const int error = followLink(*folder, name); error != 0)
+                return unresolvable(error, name);
+            continue;
+        } else {
+            resolved.state = ResolvedPath::State::Existing;
+        }
+        resolved.folder = folder;
+        resolved.name = name;
+        resolved.canonicalPath = childPath(folder->canonicalPath, name);
+        return resolved;
+    }
+
+    // The names ran out on a folder itself ("/", or a link to "." or ".."): the entry is that
+    // folder, as its parent holds it.
+    ResolvedPath resolved;
+    const std::shared_ptr<const OpenFolder> self = folders.back();
+    resolved.state = ResolvedPath::State::Existing;
+    resolved.canonicalPath = self->canonicalPath;
+    resolved.folder = folders.size() > 1 ? folders[folders.size() - 2] : self;
+    resolved.name = folders.size() > 1 ? self->name : QByteArray(".");
+    if (::fstat(self->fd.get(), &resolved.status) != 0)
+        return unresolvable(errno, self->name);
+    return resolved;
+}
+
+void PathResolver::remember(const QString& path, std::shared_ptr<const OpenFolder> folder) const {
+    rememberNative(rebuildPath(path).toUtf8(), std::move(folder));
+}
+
+void PathResolver::rememberNative(const QByteArray& path,
+                                  std::shared_ptr<const OpenFolder> folder) const {
+    struct stat status {};
+    if (::fstat(folder->fd.get(), &status) != 0)
+        return;
+    QMutexLocker locker(&m_lock);
+    std::erase_if(m_remembered, [&](const Remembered& entry) { return entry.path == path; });
+    m_remembered.insert(m_remembered.begin(),
+                        Remembered{path, std::move(folder), status.st_dev, status.st_ino});
+    if (m_remembered.size() > rememberedFolders)
+        m_remembered.pop_back();
+}
+
+std::shared_ptr<const OpenFolder> PathResolver::recall(const QByteArray& path) const {
+    Remembered found;
+    {
+        QMutexLocker locker(&m_lock);
+        const auto entry = std::find_if(m_remembered.begin(), m_remembered.end(),
+                                        [&](const Remembered& e) { return e.path == path; });
+        if (entry == m_remembered.end())
+            return nullptr;
+        found = *entry;
+        std::rotate(m_remembered.begin(), entry, entry + 1);
+    }
+    // The path must still lead to the folder: one look-up by the system, however deep.
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && status.st_dev == found.device &&
+        status.st_ino == found.inode)
+        return found.folder;
+    QMutexLocker locker(&m_lock);
+    std::erase_if(m_remembered, [&](const Remembered& e) { return e.path == path; });
+    return nullptr;
+}
+
+} // namespace zorel::host
