@@ -103,6 +103,25 @@ void BM_GraphRecomputeAfterSave(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphRecomputeAfterSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Opening a vault that is one chain of folders, each inside the one before.
+void BM_OpenDeepVault(benchmark::State& state) {
+    QTemporaryDir dir;
+    const int depth = int(state.range(0));
+    bench::generateFolderChain(dir.path(), depth);
+    auto runtime = std::make_shared<host::HostRuntime>();
+    runtime->scope.allowFolder(dir.path(), true);
+    host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<NoDialog>(),
+                            [](const QUrl&) {}};
+    for (auto _ : state) {
+        store::VaultStore store(bridge, std::make_unique<NoFavorites>());
+        auto opening = store.setVaultPath(dir.path());
+        QCoro::waitFor(opening);
+        benchmark::DoNotOptimize(store.state().allFiles.size());
+    }
+    state.counters["depth"] = depth;
+}
+BENCHMARK(BM_OpenDeepVault)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {

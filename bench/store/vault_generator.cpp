@@ -44,4 +44,13 @@ QStringList generateVault(const QString& root, const VaultShape& shape) {
     return paths;
 }
 
+QString generateFolderChain(const QString& root, int depth) {
+    const QString folder = root + QStringLiteral("/d").repeated(depth);
+    QDir().mkpath(folder);
+    QFile note(folder + QStringLiteral("/deep.md"));
+    if (note.open(QIODevice::WriteOnly))
+        note.write("# Deep\n\n[[top]]\n");
+    return note.fileName();
+}
+
 } // namespace zorel::bench

@@ -19,4 +19,8 @@ struct VaultShape {
 // with about `linksPerNote` wiki links to other notes. Returns the note paths.
 QStringList generateVault(const QString& root, const VaultShape& shape);
 
+// Writes `depth` folders each inside the one before, under `root`, with one note in the
+// deepest. Returns the note's path.
+QString generateFolderChain(const QString& root, int depth);
+
 } // namespace zorel::bench

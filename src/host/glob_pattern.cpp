@@ -94,7 +94,7 @@ bool GlobPattern::matchToken(const Token& token, QChar c, Qt::CaseSensitivity cs
     return false;
 }
 
-bool GlobPattern::matchTokens(const QList<Token>& tokens, qsizetype t, const QString& name,
+bool GlobPattern::matchTokens(const QList<Token>& tokens, qsizetype t, QStringView name,
                               qsizetype n, Qt::CaseSensitivity cs) {
     // Classic wildcard matching with one backtrack point for the latest "*".
     qsizetype starToken = -1;
@@ -118,7 +118,7 @@ bool GlobPattern::matchTokens(const QList<Token>& tokens, qsizetype t, const QSt
     return t == tokens.size();
 }
 
-bool GlobPattern::matchComponent(const Component& component, const QString& name,
+bool GlobPattern::matchComponent(const Component& component, QStringView name,
                                  Qt::CaseSensitivity cs) {
     if (name.startsWith(u'.')) {
         const bool literalDot = !component.tokens.isEmpty() &&
@@ -130,7 +130,7 @@ bool GlobPattern::matchComponent(const Component& component, const QString& name
     return matchTokens(component.tokens, 0, name, 0, cs);
 }
 
-bool GlobPattern::matchFrom(qsizetype p, const QStringList& names, qsizetype n,
+bool GlobPattern::matchFrom(qsizetype p, const QList<QStringView>& names, qsizetype n,
                             Qt::CaseSensitivity cs) const {
     while (p < m_components.size()) {
         const Component& component = m_components[p];
@@ -153,10 +153,10 @@ bool GlobPattern::matchFrom(qsizetype p, const QStringList& names, qsizetype n,
 }
 
 bool GlobPattern::matches(const QString& path, Qt::CaseSensitivity cs) const {
-    return matches(path.startsWith(u'/'), path.split(u'/', Qt::SkipEmptyParts), cs);
+    return matches(path.startsWith(u'/'), QStringView(path).split(u'/', Qt::SkipEmptyParts), cs);
 }
 
-bool GlobPattern::matches(bool absolute, const QStringList& components,
+bool GlobPattern::matches(bool absolute, const QList<QStringView>& components,
                           Qt::CaseSensitivity cs) const {
     return absolute == m_absolute && matchFrom(0, components, 0, cs);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace zorel::host {
 
@@ -19,8 +20,8 @@ public:
 
     bool matches(const QString& path, Qt::CaseSensitivity caseSensitivity) const;
     // The same for a path already cut into its components, so that one path can be
-    // matched against many patterns with a single split.
-    bool matches(bool absolute, const QStringList& components,
+    // matched against many patterns with a single split (and no copy of its names).
+    bool matches(bool absolute, const QList<QStringView>& components,
                  Qt::CaseSensitivity caseSensitivity) const;
     const QString& text() const { return m_text; }
 
@@ -37,12 +38,12 @@ private:
     };
 
     static Component parseComponent(const QString& text);
-    static bool matchComponent(const Component& component, const QString& name,
+    static bool matchComponent(const Component& component, QStringView name,
                                Qt::CaseSensitivity cs);
-    static bool matchTokens(const QList<Token>& tokens, qsizetype t, const QString& name,
-                            qsizetype n, Qt::CaseSensitivity cs);
+    static bool matchTokens(const QList<Token>& tokens, qsizetype t, QStringView name, qsizetype n,
+                            Qt::CaseSensitivity cs);
     static bool matchToken(const Token& token, QChar c, Qt::CaseSensitivity cs);
-    bool matchFrom(qsizetype patternIndex, const QStringList& names, qsizetype nameIndex,
+    bool matchFrom(qsizetype patternIndex, const QList<QStringView>& names, qsizetype nameIndex,
                    Qt::CaseSensitivity cs) const;
 
     QString m_text;

@@ -2,6 +2,22 @@
 
 namespace zorel::host {
 
+namespace {
+
+// Whether lexical normalisation would leave `path` as it is: no empty, "." or ".."
+// components. Checked without cutting the path up, which matters for deep paths.
+bool isNormal(const QString& path) {
+    if (path.isEmpty() || path == u"/")
+        return !path.isEmpty();
+    const bool absolute = path.startsWith(u'/');
+    if (path.endsWith(u'/') || path.contains(u"//"))
+        return false;
+    const QString framed = (absolute ? QString() : QStringLiteral("/")) + path + u'/';
+    return !framed.contains(u"/./") && !framed.contains(u"/../");
+}
+
+} // namespace
+
 QString joinPath(const QStringList& parts) {
     QString joined;
     for (const QString& part : parts) {
@@ -13,6 +29,9 @@ QString joinPath(const QStringList& parts) {
             joined += u'/' + part;
         }
     }
+
+    if (isNormal(joined))
+        return joined;
 
     const bool absolute = joined.startsWith(u'/');
     QStringList components;

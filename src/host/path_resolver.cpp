@@ -2,6 +2,7 @@
 
 #include "host/path_join.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 #include <cerrno>
@@ -16,6 +17,12 @@ namespace {
 // As many links in a row as the system itself follows before it gives up.
 constexpr int maxLinksInARow = 40;
 constexpr size_t rememberedFolders = 64;
+// How long a remembered folder is used without asking whether its path still leads to it.
+constexpr qint64 trustedForMs = 1000;
+
+qint64 monotonicMs() {
+    return QDeadlineTimer::current().deadline();
+}
 
 std::deque<QByteArray> componentsOf(const QByteArray& path) {
     std::deque<QByteArray> components;
@@ -28,6 +35,15 @@ std::deque<QByteArray> componentsOf(const QByteArray& path) {
 
 bool isDotName(const QByteArray& name) {
     return name == "." || name == "..";
+}
+
+// The path's bytes without empty and "." components. Most paths have none and are taken as
+// they are, which matters for deep ones.
+QByteArray cleanNativePath(const QString& path) {
+    const QByteArray bytes = path.toUtf8();
+    const bool clean = !bytes.contains("//") && !bytes.contains("/./") && !bytes.endsWith("/.") &&
+                       (bytes.size() <= 1 || !bytes.endsWith('/'));
+    return clean ? bytes : rebuildPath(path).toUtf8();
 }
 
 } // namespace
@@ -54,7 +70,7 @@ PathResolver::PathResolver() {
 }
 
 ResolvedPath PathResolver::resolve(const QString& pathText, FinalLink finalLink) const {
-    const QByteArray path = rebuildPath(pathText).toUtf8();
+    const QByteArray path = cleanNativePath(pathText);
     if (path.size() >= PATH_MAX || !path.startsWith('/')) {
         ResolvedPath tooLong;
         tooLong.error = path.startsWith('/') ? ENAMETOOLONG : ENOENT;
@@ -198,7 +214,7 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
 }
 
 void PathResolver::remember(const QString& path, std::shared_ptr<const OpenFolder> folder) const {
-    rememberNative(rebuildPath(path).toUtf8(), std::move(folder));
+    rememberNative(cleanNativePath(path), std::move(folder));
 }
 
 void PathResolver::rememberNative(const QByteArray& path,
@@ -208,8 +224,8 @@ void PathResolver::rememberNative(const QByteArray& path,
         return;
     QMutexLocker locker(&m_lock);
     std::erase_if(m_remembered, [&](const Remembered& entry) { return entry.path == path; });
-    m_remembered.insert(m_remembered.begin(),
-                        Remembered{path, std::move(folder), status.st_dev, status.st_ino});
+    m_remembered.insert(m_remembered.begin(), Remembered{path, std::move(folder), status.st_dev,
+                                                         status.st_ino, monotonicMs()});
     if (m_remembered.size() > rememberedFolders)
         m_remembered.pop_back();
 }
@@ -225,6 +241,8 @@ std::shared_ptr<const OpenFolder> PathResolver::recall(const QByteArray& path) c
         found = *entry;
         std::rotate(m_remembered.begin(), entry, entry + 1);
     }
+    if (monotonicMs() - found.openedMs < trustedForMs)
+        return found.folder;
     // The path must still lead to the folder: one look-up by the system, however deep.
     struct stat status {};
     if (::stat(path.constData(), &status) == 0 && status.st_dev == found.device &&

@@ -47,8 +47,10 @@ enum class FinalLink { Follow, Keep };
 //
 // The folders a path ended in are remembered (a few dozen), so that the next entry of the
 // same folder, or of a folder just listed, resolves from there instead of from the root:
-// a scan of deep folders stays linear in their depth. A remembered folder is used only
-// while its path still leads to it. Safe to use from several threads at once.
+// a scan of deep folders stays linear in their depth. A remembered folder is used for a
+// second after it was opened (as a scan does not see a folder renamed while it runs
+// either), and after that only while its path still leads to it. Safe to use from several
+// threads at once.
 class PathResolver {
 public:
     PathResolver();
@@ -64,6 +66,7 @@ private:
         std::shared_ptr<const OpenFolder> folder;
         dev_t device;
         ino_t inode;
+        qint64 openedMs; // on the monotonic clock
     };
 
     ResolvedPath walk(const QByteArray& path, FinalLink finalLink, bool& followedLinks) const;

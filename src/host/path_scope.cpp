@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QStringTokenizer>
 
 namespace zorel::host {
 
@@ -77,8 +78,13 @@ void PathScope::addAllowed(const QStringList& patterns) {
 bool PathScope::matchesAny(const QList<GlobPattern>& patterns, QMutex& lock,
                            const QString& path) const {
     const bool absolute = path.startsWith(u'/');
-    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
     QMutexLocker locker(&lock);
+    if (patterns.isEmpty())
+        return false;
+    QList<QStringView> components;
+    components.reserve(path.count(u'/'));
+    for (const QStringView component : QStringTokenizer(path, u'/', Qt::SkipEmptyParts))
+        components.append(component);
     return std::any_of(patterns.cbegin(), patterns.cend(), [&](const GlobPattern& pattern) {
         return pattern.matches(absolute, components, m_caseSensitivity);
     });
@@ -91,10 +97,10 @@ bool PathScope::isAllowed(const QString& path) const {
 bool PathScope::allowsResolved(const QString& canonicalPath) const {
     if (canonicalPath.isEmpty())
         return false;
-    const QString path = rebuildPath(canonicalPath);
-    if (matchesAny(m_forbidden, m_forbiddenLock, path))
+    // The components are taken without empty and "." ones, so the path needs no rebuilding.
+    if (matchesAny(m_forbidden, m_forbiddenLock, canonicalPath))
         return false;
-    return matchesAny(m_allowed, m_allowedLock, path);
+    return matchesAny(m_allowed, m_allowedLock, canonicalPath);
 }
 
 Result<QString> PathScope::check(const QString& pathArgument) const {

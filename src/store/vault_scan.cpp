@@ -38,7 +38,9 @@ QCoro::Task<Result<QList<FileEntry>>> scanFolder(host::HostServices& host, QStri
             if (!children)
                 co_return children;
             entry.children = std::move(children).value();
-        } else if (isNoteFileName(listedEntry.name)) {
+        } else if (isNoteFileName(listedEntry.name) &&
+                   (listedEntry.isFile || listedEntry.isSymlink)) {
+            // A link is kept (it may name a note); a FIFO, socket or device is no note.
             entry.isFavorite = favorites.contains(entry.path);
         } else {
             continue;

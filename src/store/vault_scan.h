@@ -9,9 +9,9 @@
 namespace zorel::store {
 
 // Scans `folder` through the host, one call after another: the non-hidden sub-folders
-// (with their subtrees) and ".md" files, each level sorted. Fails as a whole on the first
-// listing or join that fails. A link to a folder is listed as no folder, so the scan
-// never follows one and cannot loop.
+// (with their subtrees) and ".md" files (regular files or links), each level sorted. Fails as a
+// whole on the first listing or join that fails. A link to a folder is listed as no folder, so the
+// scan never follows one and cannot loop.
 QCoro::Task<host::Result<QList<FileEntry>>> scanFolder(host::HostServices& host, QString folder,
                                                        QSet<QString> favorites);
 

@@ -24,6 +24,13 @@ expect graph \
 expect links "$(printf 'a\nc d\nb')" \
     "$(printf '\\[\\[b\\]\\] [[a]] [[ c d |alias]] [[e#x]]' | "$cli" links)"
 
+# A folder on stdin is a read error, not a note without links.
+"$cli" links < "$vault" > "$work/out" 2> "$work/err"
+expect "status of links with a folder on stdin" 1 "$?"
+expect "stdout of links with a folder on stdin" "" "$(cat "$work/out")"
+expect "stderr of links with a folder on stdin" "zorel-cli: cannot read stdin: Is a directory" \
+    "$(cat "$work/err")"
+
 # Bad input: one line on stderr, nothing on stdout, status 1.
 for case in "vault tree $work/missing" "vault graph $vault/b.md" "vault tree" "vault list $vault"; do
     expect_refused "$case"

@@ -4,8 +4,8 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QDropEvent>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 

@@ -1,5 +1,6 @@
 #include "layout_command.h"
 
+#include "standard_input.h"
 #include "ui/graph/layout/force_simulation.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@ using ui::graph::GraphRecords;
 using ui::graph::LayoutSettings;
 
 constexpr int defaultTicks = 300;
+// The simulation has long come to rest by then (it cools down within a few hundred ticks).
+constexpr int maxTicks = 10000;
 
 struct LayoutOptions {
     bool mini = false;
@@ -36,8 +39,8 @@ std::optional<LayoutOptions> parseOptions(const QStringList& arguments, QString&
         } else if (argument == u"--ticks") {
             bool isNumber = false;
             options.ticks = i + 1 < arguments.size() ? arguments[i + 1].toInt(&isNumber) : 0;
-            if (!isNumber || options.ticks < 0) {
-                problem = QStringLiteral("--ticks needs a whole number of 0 or more");
+            if (!isNumber || options.ticks < 0 || options.ticks > maxTicks) {
+                problem = QStringLiteral("--ticks needs a whole number from 0 to %1").arg(maxTicks);
                 return std::nullopt;
             }
             ++i;
@@ -77,6 +80,10 @@ std::optional<GraphInput> parseGraph(const QByteArray& json, QString& problem) {
         const QJsonValue label = node.toObject().value(u"label");
         if (!id.isString() || !(label.isUndefined() || label.isString())) {
             problem = QStringLiteral("every node needs a string \"id\" (and a string \"label\")");
+            return std::nullopt;
+        }
+        if (ids.contains(id.toString())) {
+            problem = QStringLiteral("the node id \"%1\" appears twice").arg(id.toString());
             return std::nullopt;
         }
         graph.nodes.append({id.toString(), label.toString()});
@@ -123,12 +130,12 @@ int runLayoutCommand(const QStringList& arguments) {
             << "\nUsage: zorel-cli layout [--mini] [--ticks N]\n";
         return 2;
     }
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        err << "zorel-cli layout: cannot read standard input\n";
+    const std::optional<QByteArray> input = readStandardInput(problem);
+    if (!input) {
+        err << "zorel-cli layout: cannot read standard input: " << problem << '\n';
         return 1;
     }
-    const std::optional<GraphInput> graph = parseGraph(input.readAll(), problem);
+    const std::optional<GraphInput> graph = parseGraph(*input, problem);
     if (!graph) {
         err << "zorel-cli layout: invalid graph JSON: " << problem << '\n';
         return 1;

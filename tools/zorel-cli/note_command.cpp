@@ -4,6 +4,7 @@
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
 #include "editor/model/json.h"
+#include "standard_input.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -28,13 +29,14 @@ int runNoteCommand(const QStringList& arguments) {
         err << "zorel-cli note: expected one of fmt, doc, html\n" << usage;
         return 2;
     }
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        err << "zorel-cli note: cannot read standard input\n";
+    QString problem;
+    const std::optional<QByteArray> input = readStandardInput(problem);
+    if (!input) {
+        err << "zorel-cli note: cannot read standard input: " << problem << '\n';
         return 1;
     }
     // Invalid UTF-8 becomes replacement characters, as when a note is opened.
-    const QString markdown = QString::fromUtf8(input.readAll());
+    const QString markdown = QString::fromUtf8(*input);
     const editor::Node document = editor::format::readMarkdown(markdown);
 
     QByteArray output;

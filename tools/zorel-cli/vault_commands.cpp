@@ -1,11 +1,11 @@
 #include "vault_commands.h"
 
 #include "cli_vault.h"
+#include "standard_input.h"
 
 #include "store/note_text.h"
 #include "store/wiki_links.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -26,19 +26,31 @@ QString jsonBool(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString treeJson(const QList<FileEntry>& entries) {
-    QStringList items;
-    for (const FileEntry& entry : entries) {
-        QString item =
-            QStringLiteral("{\"name\":%1,\"path\":%2,\"is_dir\":%3")
-                .arg(jsonString(entry.name), jsonString(entry.path), jsonBool(entry.is_dir));
-        if (entry.is_dir)
-            item += QStringLiteral(",\"children\":") + treeJson(entry.children);
-        else
-            item += QStringLiteral(",\"isFavorite\":") + jsonBool(entry.isFavorite);
-        items << item + u'}';
+// Appends to one text, so that a deep tree costs its size, not its size times its depth.
+void appendTreeJson(const QList<FileEntry>& entries, QString& out) {
+    out += u'[';
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const FileEntry& entry = entries[i];
+        if (i > 0)
+            out += u',';
+        out += QStringLiteral("{\"name\":") + jsonString(entry.name) +
+               QStringLiteral(",\"path\":") + jsonString(entry.path) +
+               QStringLiteral(",\"is_dir\":") + jsonBool(entry.is_dir);
+        if (entry.is_dir) {
+            out += QStringLiteral(",\"children\":");
+            appendTreeJson(entry.children, out);
+        } else {
+            out += QStringLiteral(",\"isFavorite\":") + jsonBool(entry.isFavorite);
+        }
+        out += u'}';
     }
-    return u'[' + items.join(u',') + u']';
+    out += u']';
+}
+
+QString treeJson(const QList<FileEntry>& entries) {
+    QString out;
+    appendTreeJson(entries, out);
+    return out;
 }
 
 QString graphJson(const store::GraphData& graph) {
@@ -59,10 +71,11 @@ QString graphJson(const store::GraphData& graph) {
 int runLinks(const QStringList& arguments) {
     if (!arguments.isEmpty())
         return fail(QStringLiteral("links takes no arguments; it reads the note on stdin"));
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read stdin"));
-    const QString text = store::decodeNoteText(input.readAll());
+    QString problem;
+    const std::optional<QByteArray> input = readStandardInput(problem);
+    if (!input)
+        return fail(QStringLiteral("cannot read stdin: ") + problem);
+    const QString text = store::decodeNoteText(*input);
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     for (const QString& target : store::extractWikiLinkTargets(text))

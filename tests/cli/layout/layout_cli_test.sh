@@ -49,9 +49,14 @@ expect_error 1 '{"nodes": ['
 expect_error 1 '[1, 2]'
 expect_error 1 '{"nodes":[{"label":"no id"}]}'
 expect_error 1 '{"nodes":[{"id":"a"}],"links":[{"source":"a","target":"b"}]}'
+expect_error 1 '{"nodes":[{"id":"a"},{"id":"b"},{"id":"a"}]}'
+expect_error 2 '{"nodes":[]}' --ticks 10001
 expect_error 2 '{"nodes":[]}' --ticks -3
 expect_error 2 '{"nodes":[]}' --ticks
 expect_error 2 '{"nodes":[]}' --fast
+
+folder_status="$("$cli" layout < "$(dirname "$0")" >/dev/null 2>&1; echo $?)"
+[ "$folder_status" -eq 1 ] || fail "layout with a folder on stdin: status $folder_status"
 
 empty="$(echo '{"nodes":[],"links":[]}' | "$cli" layout)" || fail "empty graph exited with $?"
 [ "$empty" = '{"nodes":[]}' ] || fail "empty graph printed '$empty'"

@@ -23,6 +23,17 @@ PY
 html="$(printf 'a <u>b</u>' | "$cli" note html)" || fail "html exited with $?"
 [ "$html" = "<p>a <u>b</u></p>" ] || fail "html printed '$html'"
 
+# A folder as input is a read error, not an empty note.
+for sub in fmt doc html; do
+    out="$("$cli" note $sub < "$(dirname "$0")" 2>/tmp/note_cli_err.$$)"
+    status=$?
+    [ $status -eq 1 ] || fail "note $sub with a folder on stdin: status $status"
+    [ -z "$out" ] || fail "note $sub with a folder on stdin printed '$out'"
+    grep -q '^zorel-cli note: cannot read standard input: ' /tmp/note_cli_err.$$ ||
+        fail "note $sub with a folder on stdin said '$(cat /tmp/note_cli_err.$$)'"
+done
+rm -f /tmp/note_cli_err.$$
+
 "$cli" note </dev/null >/dev/null 2>&1
 [ $? -eq 2 ] || fail "note without a subcommand did not exit with 2"
 "$cli" note tidy </dev/null >/dev/null 2>&1
