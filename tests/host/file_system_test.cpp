@@ -42,14 +42,11 @@ TEST_F(FileSystemTest, ReportsFailuresWithTheSystemError) {
     const QString missing = dir.path("missing");
     EXPECT_TRUE(files.listDirectory(missing).error().startsWith(
         "failed to read directory at path: " + missing + " with error: No such file"));
-    EXPECT_TRUE(files.readFile(missing + ".md")
-                    .error()
-                    .startsWith("failed to open file at path: " + missing + ".md with error: "));
+    EXPECT_TRUE(files.readFile(missing + ".md").error().startsWith(
+        "failed to open file at path: " + missing + ".md with error: "));
     dir.mkdir("folder");
-    EXPECT_TRUE(files.readFile(dir.path("folder"))
-                    .error()
-                    .startsWith("failed to read file as text at path: " + dir.path("folder") +
-                                " with error: "));
+    EXPECT_TRUE(files.readFile(dir.path("folder")).error().startsWith(
+        "failed to read file as text at path: " + dir.path("folder") + " with error: "));
 }
 
 TEST_F(FileSystemTest, ReadsBytesUnchanged) {
@@ -72,8 +69,7 @@ TEST_F(FileSystemTest, WriteReplacesContentAndCreatesMissingFiles) {
 TEST_F(FileSystemTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     const QString path = dir.path("no-such-folder/n.md");
     const Status written = files.writeTextFile(path, "x");
-    EXPECT_TRUE(
-        written.error().startsWith("failed to open file at path: " + path + " with error: "))
+    EXPECT_TRUE(written.error().startsWith("failed to open file at path: " + path + " with error: "))
         << written.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.path("no-such-folder")));
 }
@@ -130,13 +126,10 @@ TEST_F(FileSystemTest, CreatesOneDirectoryLevel) {
     ASSERT_TRUE(files.createDirectory(dir.path("Projects")).ok());
     EXPECT_TRUE(QFileInfo(dir.path("Projects")).isDir());
 
-    EXPECT_TRUE(files.createDirectory(dir.path("Projects"))
-                    .error()
-                    .startsWith("failed to create directory at path: " + dir.path("Projects") +
-                                " with error: "));
-    EXPECT_TRUE(files.createDirectory(dir.path("a/b"))
-                    .error()
-                    .startsWith("failed to create directory at path: "));
+    EXPECT_TRUE(files.createDirectory(dir.path("Projects")).error().startsWith(
+        "failed to create directory at path: " + dir.path("Projects") + " with error: "));
+    EXPECT_TRUE(files.createDirectory(dir.path("a/b")).error().startsWith(
+        "failed to create directory at path: "));
 }
 
 TEST_F(FileSystemTest, EveryOperationChecksTheScope) {

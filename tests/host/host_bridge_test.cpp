@@ -42,7 +42,8 @@ TEST_F(HostBridgeTest, PickedFolderBecomesReadableAndWritable) {
     EXPECT_EQ(QCoro::waitFor(host.listDirectory(vault)).error(), "forbidden path: " + vault);
 
     dialog->picks = {vault};
-    const auto picked = QCoro::waitFor(host.showOpenDialog(folderPick(true)));
+    const auto picked =
+        QCoro::waitFor(host.showOpenDialog(folderPick(true)));
     ASSERT_EQ(picked.value(), QStringList{vault});
 
     EXPECT_EQ(QCoro::waitFor(host.readTextFile(vault + "/a/b/c/deep.md")).value(), "deep");

@@ -4,8 +4,8 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QMenuBar>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 

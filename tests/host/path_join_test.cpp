@@ -10,9 +10,7 @@ struct JoinCase {
     QString expected;
 };
 
-void PrintTo(const JoinCase& c, std::ostream* out) {
-    PrintTo(c.parts, out);
-}
+void PrintTo(const JoinCase& c, std::ostream* out) { PrintTo(c.parts, out); }
 
 class JoinPathTest : public ::testing::TestWithParam<JoinCase> {};
 
@@ -26,9 +24,13 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{{"/vault/", "note.md"}, "/vault/note.md"},
                       JoinCase{{"/vault", "a/../b.md"}, "/vault/b.md"},
                       JoinCase{{"/vault", "./x//y.md"}, "/vault/x/y.md"},
-                      JoinCase{{"/vault", "../.."}, "/"}, JoinCase{{"/vault", "/other"}, "/other"},
-                      JoinCase{{"a", ".."}, "."}, JoinCase{{"..", "a"}, "../a"}, JoinCase{{}, "."},
+                      JoinCase{{"/vault", "../.."}, "/"},
+                      JoinCase{{"/vault", "/other"}, "/other"},
+                      JoinCase{{"a", ".."}, "."},
+                      JoinCase{{"..", "a"}, "../a"},
+                      JoinCase{{}, "."},
                       JoinCase{{"/vault", "Ünïcödé Note.md"}, "/vault/Ünïcödé Note.md"},
                       JoinCase{{"/vault/.", "n.md"}, "/vault/n.md"},
-                      JoinCase{{"/vault", "n.md/"}, "/vault/n.md"}, JoinCase{{"a", "b"}, "a/b"},
+                      JoinCase{{"/vault", "n.md/"}, "/vault/n.md"},
+                      JoinCase{{"a", "b"}, "a/b"},
                       JoinCase{{"/", "..."}, "/..."}));
