@@ -47,8 +47,8 @@ Result<QString> parsePathArgument(const QString& text) {
             return Error{QStringLiteral("path is not a valid UTF-8")};
     }
     if (hasParentComponent(path))
-        return Error{
-            QStringLiteral("cannot traverse directory, rewrite the path without the use of `../`")};
+        return Error{QStringLiteral(
+            "cannot traverse directory, rewrite the path without the use of `../`")};
     return path;
 }
 
