@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ; // declared by unistd.h on some systems only
+
 using namespace zorel::host;
 using zorel::testing::PresetDialog;
 using zorel::testing::TempDir;

@@ -3,7 +3,9 @@
 #include "support/folder_chain.h"
 #include "support/unprivileged.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -75,12 +77,14 @@ TEST_F(StoreTest, ANoteWithTheLongestNameIsCreatedAndSavedAndALongerOneIsRefused
 }
 
 TEST_F(StoreTest, ADeepVaultIsScannedAndOneDeeperThanAPathMayBeIsRefused) {
-    ASSERT_TRUE(makeFolderChain(vault, 1000, "d", "deep.md", "[[top]]"));
+    // As deep as a path may be long here (a thousand levels where paths reach 4,096 bytes).
+    const int depth = std::min(1000, int(PATH_MAX - vault.size() - 16) / 2);
+    ASSERT_TRUE(makeFolderChain(vault, depth, "d", "deep.md", "[[top]]"));
     dir.write("vault/top.md", "");
     openVault();
     ASSERT_EQ(state().allFiles.size(), 2);
     const QString deep = state().allFiles[0].path;
-    EXPECT_EQ(deep, vault + QString("/d").repeated(1000) + "/deep.md");
+    EXPECT_EQ(deep, vault + QString("/d").repeated(depth) + "/deep.md");
     EXPECT_EQ(links(), (QList<GraphLink>{{deep, vault + "/top.md"}}));
 
     // Past the system's limit on a path's length no path reaches the deepest folders: the
