@@ -15,7 +15,7 @@ std::vector<PlaceholderDecoration> placeholderDecorations(const EditorState& sta
             if (!editorEmpty)
                 editorEmpty = isEmptyDocument(doc);
             const bool visible = *editorEmpty && i == 0 && block.type() == NodeType::Paragraph;
-            result.push_back({pos, end, *editorEmpty, visible, placeholderText});
+            result.push_back({pos, end, *editorEmpty, visible});
         }
         pos = end;
     }

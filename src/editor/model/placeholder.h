@@ -2,23 +2,18 @@
 
 #include "editor/model/editor_state.h"
 
-#include <QString>
-
 #include <vector>
 
 namespace zorel::editor {
 
-inline const QString placeholderText = QStringLiteral("Start writing…");
-
-// The placeholder marking of one top-level block: the view gives it the class "is-empty"
-// (and "is-editor-empty" when the whole document is empty) and the attribute
-// "data-placeholder"; only `visible` placeholders are drawn.
+// The placeholder marking of one top-level block: the view marks it as empty (and the
+// editor as empty when the whole document is), and draws its placeholder text only on a
+// `visible` one.
 struct PlaceholderDecoration {
     int from; // before the block
     int to;   // after the block
     bool editorEmpty;
     bool visible;
-    QString text;
 };
 
 // The empty top-level text block that holds the selection's anchor, if any.

@@ -188,43 +188,49 @@ bool BlockLayouts::reconcile(BlockBox& box, const Node& node) {
     return box.height != before;
 }
 
+// Matches the children to the new node's: those it shares at the start and the end keep
+// their boxes untouched, the changed ones between are reconciled in place (or made anew),
+// and the boxes after them only move.
 void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node) {
-    auto old = std::move(box.children);
-    const int oldCount = int(old.size());
+    auto& children = box.children;
+    const int oldCount = int(children.size());
     const int newCount = node.childCount();
     int prefix = 0;
     while (prefix < std::min(oldCount, newCount) &&
-           old[size_t(prefix)]->node.sameInstance(node.child(prefix)))
+           children[size_t(prefix)]->node.sameInstance(node.child(prefix)))
         ++prefix;
     int suffix = 0;
     while (suffix < std::min(oldCount, newCount) - prefix &&
-           old[size_t(oldCount - 1 - suffix)]->node.sameInstance(node.child(newCount - 1 - suffix)))
+           children[size_t(oldCount - 1 - suffix)]->node.sameInstance(
+               node.child(newCount - 1 - suffix)))
         ++suffix;
-
-    box.children.clear();
-    box.children.reserve(size_t(newCount));
-    for (int i = 0; i < prefix; ++i)
-        box.children.push_back(std::move(old[size_t(i)]));
-    const int oldMiddleEnd = oldCount - suffix;
-    for (int i = prefix; i < newCount - suffix; ++i) {
+    const int oldMiddle = oldCount - prefix - suffix;
+    const int newMiddle = newCount - prefix - suffix;
+    const bool quoted = box.quoted || box.node.type() == NodeType::Blockquote;
+    auto fresh = [&](const Node& child) {
+        auto made = makeBox(child, quoted);
+        resize(*made, box.contentWidth());
+        return made;
+    };
+    const int paired = std::min(oldMiddle, newMiddle);
+    for (int i = prefix; i < prefix + paired; ++i) {
         const Node& child = node.child(i);
-        const int oldIndex = i;
-        std::unique_ptr<BlockBox> reused;
-        if (oldIndex < oldMiddleEnd && old[size_t(oldIndex)]->node.type() == child.type())
-            reused = std::move(old[size_t(oldIndex)]);
-        if (reused) {
-            reused->width = box.contentWidth();
-            reconcile(*reused, child);
-            box.children.push_back(std::move(reused));
-        } else {
-            auto made = makeBox(child, box.quoted || box.node.type() == NodeType::Blockquote);
-            resize(*made, box.contentWidth());
-            box.children.push_back(std::move(made));
-        }
+        auto& existing = children[size_t(i)];
+        if (existing->node.type() == child.type())
+            reconcile(*existing, child);
+        else
+            existing = fresh(child);
     }
-    for (int i = oldMiddleEnd; i < oldCount; ++i)
-        box.children.push_back(std::move(old[size_t(i)]));
-    arrange(box, prefix);
+    if (newMiddle > oldMiddle) {
+        std::vector<std::unique_ptr<BlockBox>> added;
+        for (int i = prefix + paired; i < prefix + newMiddle; ++i)
+            added.push_back(fresh(node.child(i)));
+        children.insert(children.begin() + prefix + paired, std::make_move_iterator(added.begin()),
+                        std::make_move_iterator(added.end()));
+    } else if (oldMiddle > newMiddle) {
+        children.erase(children.begin() + prefix + paired, children.begin() + prefix + oldMiddle);
+    }
+    arrangeChanged(box, prefix, prefix + newMiddle);
 }
 
 double BlockLayouts::estimateTextHeight(const BlockBox& box) const {
@@ -322,12 +328,45 @@ void BlockLayouts::placeChild(BlockBox& container, int index) {
 }
 
 void BlockLayouts::arrange(BlockBox& container, int fromIndex) {
-    auto& children = container.children;
-    for (int i = std::max(0, fromIndex); i < int(children.size()); ++i)
+    for (int i = std::max(0, fromIndex); i < int(container.children.size()); ++i)
         placeChild(container, i);
+    updateHeight(container);
+}
+
+void BlockLayouts::updateHeight(BlockBox& container) {
+    const auto& children = container.children;
     const double contentHeight =
         children.empty() ? 0 : children.back()->y + children.back()->height;
     container.height = container.padding.top() + contentHeight + container.padding.bottom();
+}
+
+// Places the child at `index` again and moves every child after it by as much as it moved:
+// their spacing among themselves did not change.
+void BlockLayouts::shiftFrom(BlockBox& container, int index) {
+    auto& children = container.children;
+    if (index >= int(children.size())) {
+        updateHeight(container);
+        return;
+    }
+    BlockBox& first = *children[size_t(index)];
+    const double oldY = first.y;
+    const int oldOffset = first.offset;
+    placeChild(container, index);
+    const double dy = first.y - oldY;
+    const int dOffset = first.offset - oldOffset;
+    if (dy != 0 || dOffset != 0) {
+        for (size_t i = size_t(index) + 1; i < children.size(); ++i) {
+            children[i]->y += dy;
+            children[i]->offset += dOffset;
+        }
+    }
+    updateHeight(container);
+}
+
+void BlockLayouts::arrangeChanged(BlockBox& container, int from, int to) {
+    for (int i = std::max(0, from); i < std::min(to, int(container.children.size())); ++i)
+        placeChild(container, i);
+    shiftFrom(container, to);
 }
 
 double BlockLayouts::layOutRange(double top, double bottom) {
@@ -339,16 +378,18 @@ double BlockLayouts::layOutRange(double top, double bottom) {
 double BlockLayouts::layOutChildren(BlockBox& container, double contentTop, double top,
                                     double bottom) {
     double shift = 0;
+    // Children below one that grew move down by the growth so far; their spacing stays.
+    double moved = 0;
     auto& children = container.children;
-    int i = container.childIndexAtY(top - contentTop);
-    int changedFrom = -1;
-    for (; i < int(children.size()); ++i) {
-        if (changedFrom >= 0)
-            placeChild(container, i);
-        BlockBox& child = *children[size_t(i)];
+    size_t i = size_t(container.childIndexAtY(top - contentTop));
+    for (; i < children.size(); ++i) {
+        BlockBox& child = *children[i];
+        child.y += moved;
         const double childTop = contentTop + child.y;
-        if (childTop >= bottom)
+        if (childTop >= bottom) {
+            ++i;
             break;
+        }
         const double before = child.height;
         if (child.kind == BoxKind::Container) {
             shift += layOutChildren(child, childTop + child.padding.top(), top, bottom);
@@ -357,11 +398,13 @@ double BlockLayouts::layOutChildren(BlockBox& container, double contentTop, doub
             if (childTop < top)
                 shift += child.height - before;
         }
-        if (child.height != before && changedFrom < 0)
-            changedFrom = i + 1;
+        moved += child.height - before;
     }
-    if (changedFrom >= 0)
-        arrange(container, std::min(i, int(children.size())));
+    if (moved != 0) {
+        for (; i < children.size(); ++i)
+            children[i]->y += moved;
+        updateHeight(container);
+    }
     return shift;
 }
 
@@ -518,7 +561,7 @@ double BlockLayouts::layOutAtIn(BlockBox& container, double contentTop, int cont
             shift = child.height - before;
     }
     if (child.height != before)
-        arrange(container, index + 1);
+        shiftFrom(container, index + 1);
     return shift;
 }
 
@@ -543,7 +586,7 @@ void BlockLayouts::changeIn(BlockBox& container, int contentStart, int pos,
     else if (child.kind == BoxKind::Text)
         change(child, start + 1);
     if (child.height != before)
-        arrange(container, index + 1);
+        shiftFrom(container, index + 1);
 }
 
 void BlockLayouts::scrollCodeBlockTo(int pos) {

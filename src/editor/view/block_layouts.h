@@ -76,6 +76,9 @@ private:
     bool markTightItems(BlockBox& list);
     void placeChild(BlockBox& container, int index);
     void arrange(BlockBox& container, int fromIndex);
+    void arrangeChanged(BlockBox& container, int from, int to);
+    void shiftFrom(BlockBox& container, int index);
+    void updateHeight(BlockBox& container);
     void resize(BlockBox& box, double width);
     double layOutChildren(BlockBox& container, double contentTop, double top, double bottom);
     double layOutAtIn(BlockBox& container, double contentTop, int contentStart, int pos,

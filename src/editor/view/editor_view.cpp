@@ -330,14 +330,21 @@ PaintInput EditorView::paintInput() const {
     input.caretPos = selection.head();
     input.caretShown = caretShown() && m_preedit.isEmpty();
     input.decorations = &m_allDecorations;
-    for (const PlaceholderDecoration& placeholder : placeholderDecorations(state())) {
-        if (placeholder.visible && m_preedit.isEmpty()) {
-            input.placeholderBlock = placeholder.from;
-            input.placeholderText = placeholder.text;
-        }
+    if (!visiblePlaceholder().isEmpty()) {
+        input.placeholderBlock = placeholderDecorations(state()).front().from;
+        input.placeholderText = m_style.placeholder;
     }
     input.dropMarker = m_dropMarker;
     return input;
+}
+
+QString EditorView::visiblePlaceholder() const {
+    if (!m_preedit.isEmpty())
+        return {};
+    for (const PlaceholderDecoration& placeholder : placeholderDecorations(state()))
+        if (placeholder.visible)
+            return m_style.placeholder;
+    return {};
 }
 
 void EditorView::paintEvent(QPaintEvent* event) {

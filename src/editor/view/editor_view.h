@@ -74,6 +74,8 @@ public:
     QRect caretRect() const; // viewport coordinates
     const BlockLayouts& layouts() const { return *m_layouts; }
     const EditorViewStyle& editorStyle() const { return m_style; }
+    // The placeholder an empty note shows ("Start writing…"), empty when none is shown.
+    QString visiblePlaceholder() const;
     // Whether the caret is in the visible phase of its blink (tests look at it).
     bool caretShown() const { return m_caretOn && hasFocus(); }
 

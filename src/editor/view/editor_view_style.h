@@ -64,6 +64,9 @@ struct EditorViewStyle {
     double imageMargin = rem;
     double imageRadius = 8;
 
+    // What an empty note shows until the first character is typed.
+    QString placeholder = QStringLiteral("Start writing…");
+
     // The caret, the gap cursor and the drop marker.
     double caretWidth = 2;
     double gapCursorWidth = 20;

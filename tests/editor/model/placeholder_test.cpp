@@ -13,7 +13,6 @@ TEST(PlaceholderTest, PlaceholderMarksTheEmptyBlockAtTheAnchor) {
     ASSERT_EQ(decorations.size(), 1u);
     EXPECT_TRUE(decorations[0].editorEmpty);
     EXPECT_TRUE(decorations[0].visible);
-    EXPECT_EQ(decorations[0].text, QStringLiteral("Start writing\u2026"));
 
     // The first typed letter hides it.
     EditorState state = stateFor(doc(p("<a>")));

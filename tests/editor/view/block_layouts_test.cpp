@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace zorel::editor::view {
 namespace {
 
@@ -132,6 +134,71 @@ TEST(BlockLayoutsTest, NarrowerColumnsWrapTextOntoMoreLines) {
     l.layouts.setWidth(120);
     l.layouts.layOutRange(0, 1e9);
     EXPECT_GT(l.layouts.height(), 2 * wide);
+}
+
+} // namespace
+} // namespace zorel::editor::view
+
+namespace zorel::editor::view {
+namespace {
+
+void expectSameGeometry(const BlockBox& kept, const BlockBox& fresh, const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_EQ(kept.kind, fresh.kind);
+    ASSERT_TRUE(kept.node == fresh.node);
+    EXPECT_EQ(kept.offset, fresh.offset);
+    EXPECT_NEAR(kept.y, fresh.y, 1e-6);
+    EXPECT_NEAR(kept.height, fresh.height, 1e-6);
+    ASSERT_EQ(kept.children.size(), fresh.children.size());
+    for (size_t i = 0; i < kept.children.size(); ++i)
+        expectSameGeometry(*kept.children[i], *fresh.children[i], path + u'/' + QString::number(i));
+}
+
+// Whatever the changes, the layout kept across them is the layout made afresh for the
+// document they lead to.
+TEST(BlockLayoutsTest, KeptLayoutsMatchFreshOnesAfterManyChanges) {
+    const Doc start = doc(h1("Title"), p("one two three"), ul(li(p("item")), li(p("other"))),
+                          blockquote(p("quoted"), p("more")), pre("code\nlines"), hr(),
+                          ol(li(p("first"), ul(li(p("nested"))))), p("end"));
+    EditorState state = EditorState::create(start.node);
+    Layouts kept(state.doc(), 300);
+    kept.layouts.layOutRange(0, 1e9);
+    std::mt19937 random(11);
+    for (int step = 0; step < 300; ++step) {
+        const Node& docNow = state.doc();
+        const int size = docNow.content().size();
+        const Selection at = Selection::near(docNow.resolve(int(random() % size)));
+        Transaction tr = state.tr();
+        tr.setSelection(at);
+        switch (random() % 4) {
+        case 0:
+            tr.insertText(QStringLiteral("typed words "));
+            break;
+        case 1:
+            if (canSplit(tr.doc(), at.from()))
+                tr.split(at.from());
+            break;
+        case 2: {
+            const int to = std::min(size, at.from() + int(random() % 12));
+            tr.setSelection(Selection::text(docNow, at.from(), to));
+            tr.deleteSelection();
+            break;
+        }
+        default:
+            if (auto point = joinPoint(tr.doc(), at.from()); point && canJoin(tr.doc(), *point))
+                tr.join(*point);
+            break;
+        }
+        state = state.apply(std::move(tr));
+        kept.layouts.setDocument(state.doc());
+        // Lay out only around the change now and then, the whole document at the end.
+        if (step % 7 == 0)
+            kept.layouts.layOutRange(0, 1e9);
+    }
+    kept.layouts.layOutRange(0, 1e9);
+    Layouts fresh(state.doc(), 300);
+    fresh.layouts.layOutRange(0, 1e9);
+    expectSameGeometry(kept.layouts.root(), fresh.layouts.root(), QStringLiteral("doc"));
 }
 
 } // namespace

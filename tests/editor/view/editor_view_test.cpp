@@ -25,6 +25,17 @@ TEST(EditorViewTest, TypedKeysInsertTextAtTheCursor) {
     EXPECT_EQ(editor.selection().head(), 6);
 }
 
+TEST(EditorViewTest, AnEmptyNoteShowsThePlaceholderUntilTextIsTyped) {
+    ShownEditor editor(doc(p()));
+    EXPECT_EQ(editor.view->visiblePlaceholder(), QStringLiteral("Start writing…"));
+    QTest::keyClicks(editor.view.get(), QStringLiteral("a"));
+    EXPECT_EQ(editor.view->visiblePlaceholder(), QString());
+    Transaction erase = editor.view->state().tr();
+    erase.deleteRange(1, 2);
+    editor.view->dispatch(std::move(erase));
+    EXPECT_EQ(editor.view->visiblePlaceholder(), QStringLiteral("Start writing…"));
+}
+
 TEST(EditorViewTest, AClickPlacesTheCursorInListsQuotesAndCodeBlocks) {
     const Doc d = doc(p("intro"), ul(li(p("fi<l>rst")), li(p("second"))),
                       blockquote(p("quo<q>ted text")), pre("let <c>x = 1;"), p("end"));
