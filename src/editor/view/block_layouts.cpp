@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zorel::editor::view {
 
 namespace {
 
 constexpr double codeBorder = 1;
+constexpr double infinity = std::numeric_limits<double>::infinity();
 // A picture the document cannot show (an address on the network, say) keeps a small box.
 constexpr double missingImageHeight = 24;
 constexpr double estimatedImageHeight = 240;
@@ -118,10 +120,25 @@ void BlockLayouts::setDocument(const Node& doc) {
     if (!m_root) {
         m_root = makeBox(doc, false);
         resize(*m_root, m_width);
+        damage(0, infinity);
         return;
     }
     if (!m_root->node.sameInstance(doc))
-        reconcile(*m_root, doc);
+        reconcile(*m_root, doc, 0);
+}
+
+void BlockLayouts::damage(double top, double bottom) {
+    m_damageTop = std::min(m_damageTop, top);
+    m_damageBottom = std::max(m_damageBottom, bottom);
+}
+
+std::optional<std::pair<double, double>> BlockLayouts::takeDamage() {
+    if (m_damageTop > m_damageBottom)
+        return std::nullopt;
+    const std::pair<double, double> band{m_damageTop, m_damageBottom};
+    m_damageTop = infinity;
+    m_damageBottom = -infinity;
+    return band;
 }
 
 void BlockLayouts::setWidth(double width) {
@@ -131,6 +148,7 @@ void BlockLayouts::setWidth(double width) {
     m_width = width;
     if (m_root)
         resize(*m_root, width);
+    damage(0, infinity);
 }
 
 // Gives a box a new width: its text must be laid out again, and until then its height is
@@ -155,16 +173,21 @@ void BlockLayouts::resize(BlockBox& box, double width) {
     }
 }
 
-bool BlockLayouts::reconcile(BlockBox& box, const Node& node) {
+// `top` is where the box stands in the document; what a change may repaint is recorded
+// from it.
+bool BlockLayouts::reconcile(BlockBox& box, const Node& node, double top) {
     const double before = box.height;
+    if (box.kind != BoxKind::Container)
+        damage(top, top + box.height);
     switch (box.kind) {
     case BoxKind::Container:
         box.node = node;
-        reconcileChildren(box, node);
+        reconcileChildren(box, node, top + box.padding.top());
         if (markTightItems(box)) {
             for (auto& item : box.children)
                 arrange(*item, 0);
             arrange(box, 0);
+            damage(top, infinity);
         }
         break;
     case BoxKind::Text: {
@@ -185,13 +208,15 @@ bool BlockLayouts::reconcile(BlockBox& box, const Node& node) {
         box.node = node;
         break;
     }
+    if (box.height != before)
+        damage(top, infinity);
     return box.height != before;
 }
 
 // Matches the children to the new node's: those it shares at the start and the end keep
 // their boxes untouched, the changed ones between are reconciled in place (or made anew),
 // and the boxes after them only move.
-void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node) {
+void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node, double contentTop) {
     auto& children = box.children;
     const int oldCount = int(children.size());
     const int newCount = node.childCount();
@@ -216,10 +241,16 @@ void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node) {
     for (int i = prefix; i < prefix + paired; ++i) {
         const Node& child = node.child(i);
         auto& existing = children[size_t(i)];
-        if (existing->node.type() == child.type())
-            reconcile(*existing, child);
-        else
+        if (existing->node.type() == child.type()) {
+            reconcile(*existing, child, contentTop + existing->y);
+        } else {
+            damage(contentTop + existing->y, infinity);
             existing = fresh(child);
+        }
+    }
+    if (oldMiddle != newMiddle) {
+        const double at = prefix == 0 ? 0 : children[size_t(prefix - 1)]->y;
+        damage(contentTop + at, infinity);
     }
     if (newMiddle > oldMiddle) {
         std::vector<std::unique_ptr<BlockBox>> added;
@@ -230,7 +261,8 @@ void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node) {
     } else if (oldMiddle > newMiddle) {
         children.erase(children.begin() + prefix + paired, children.begin() + prefix + oldMiddle);
     }
-    arrangeChanged(box, prefix, prefix + newMiddle);
+    if (arrangeChanged(box, prefix, prefix + newMiddle) != 0)
+        damage(contentTop + children[size_t(prefix + newMiddle)]->y, infinity);
 }
 
 double BlockLayouts::estimateTextHeight(const BlockBox& box) const {
@@ -342,11 +374,11 @@ void BlockLayouts::updateHeight(BlockBox& container) {
 
 // Places the child at `index` again and moves every child after it by as much as it moved:
 // their spacing among themselves did not change.
-void BlockLayouts::shiftFrom(BlockBox& container, int index) {
+double BlockLayouts::shiftFrom(BlockBox& container, int index) {
     auto& children = container.children;
     if (index >= int(children.size())) {
         updateHeight(container);
-        return;
+        return 0;
     }
     BlockBox& first = *children[size_t(index)];
     const double oldY = first.y;
@@ -361,12 +393,13 @@ void BlockLayouts::shiftFrom(BlockBox& container, int index) {
         }
     }
     updateHeight(container);
+    return dy;
 }
 
-void BlockLayouts::arrangeChanged(BlockBox& container, int from, int to) {
+double BlockLayouts::arrangeChanged(BlockBox& container, int from, int to) {
     for (int i = std::max(0, from); i < std::min(to, int(container.children.size())); ++i)
         placeChild(container, i);
-    shiftFrom(container, to);
+    return shiftFrom(container, to);
 }
 
 double BlockLayouts::layOutRange(double top, double bottom) {
@@ -397,6 +430,7 @@ double BlockLayouts::layOutChildren(BlockBox& container, double contentTop, doub
             layOutLeaf(child);
             if (childTop < top)
                 shift += child.height - before;
+            damage(childTop, child.height != before ? infinity : childTop + child.height);
         }
         moved += child.height - before;
     }
@@ -559,6 +593,7 @@ double BlockLayouts::layOutAtIn(BlockBox& container, double contentTop, int cont
         layOutLeaf(child);
         if (childTop < viewTop)
             shift = child.height - before;
+        damage(childTop, child.height != before ? infinity : childTop + child.height);
     }
     if (child.height != before)
         shiftFrom(container, index + 1);
@@ -566,13 +601,13 @@ double BlockLayouts::layOutAtIn(BlockBox& container, double contentTop, int cont
 }
 
 void BlockLayouts::changeTextBlockAt(
-    int pos, const std::function<void(BlockBox&, int contentStart)>& change) {
+    int pos, const std::function<bool(BlockBox&, int contentStart)>& change) {
     if (m_root)
-        changeIn(*m_root, 0, pos, change);
+        changeIn(*m_root, m_root->padding.top(), 0, pos, change);
 }
 
-void BlockLayouts::changeIn(BlockBox& container, int contentStart, int pos,
-                            const std::function<void(BlockBox&, int contentStart)>& change) {
+void BlockLayouts::changeIn(BlockBox& container, double contentTop, int contentStart, int pos,
+                            const std::function<bool(BlockBox&, int contentStart)>& change) {
     if (container.children.empty())
         return;
     const int index = container.childIndexAtOffset(pos - contentStart);
@@ -580,19 +615,24 @@ void BlockLayouts::changeIn(BlockBox& container, int contentStart, int pos,
     const int start = contentStart + child.offset;
     if (pos <= start || pos >= start + child.node.nodeSize())
         return;
+    const double childTop = contentTop + child.y;
     const double before = child.height;
-    if (child.kind == BoxKind::Container)
-        changeIn(child, start + 1, pos, change);
-    else if (child.kind == BoxKind::Text)
-        change(child, start + 1);
-    if (child.height != before)
+    if (child.kind == BoxKind::Container) {
+        changeIn(child, childTop + child.padding.top(), start + 1, pos, change);
+    } else if (child.kind == BoxKind::Text) {
+        if (change(child, start + 1))
+            damage(childTop, childTop + std::max(before, child.height));
+    }
+    if (child.height != before) {
         shiftFrom(container, index + 1);
+        damage(childTop, infinity);
+    }
 }
 
 void BlockLayouts::scrollCodeBlockTo(int pos) {
     changeTextBlockAt(pos, [&](BlockBox& box, int contentStart) {
         if (box.node.type() != NodeType::CodeBlock || !box.text)
-            return;
+            return false;
         constexpr double margin = 8;
         const double visible = box.contentWidth();
         const double x = box.text->caretRect(pos - contentStart).left();
@@ -602,7 +642,9 @@ void BlockLayouts::scrollCodeBlockTo(int pos) {
         else if (x - scroll > visible - margin)
             scroll = x - visible + margin;
         const double limit = std::max(0.0, box.text->naturalWidth() - visible + margin);
+        const double before = box.scrollX;
         box.scrollX = std::clamp(scroll, 0.0, limit);
+        return box.scrollX != before;
     });
 }
 
@@ -610,11 +652,12 @@ bool BlockLayouts::scrollCodeBlockBy(int pos, double dx) {
     bool moved = false;
     changeTextBlockAt(pos, [&](BlockBox& box, int) {
         if (box.node.type() != NodeType::CodeBlock || !box.text)
-            return;
+            return false;
         const double limit = std::max(0.0, box.text->naturalWidth() - box.contentWidth() + 2);
         const double next = std::clamp(box.scrollX + dx, 0.0, limit);
         moved = next != box.scrollX;
         box.scrollX = next;
+        return moved;
     });
     return moved;
 }
@@ -625,6 +668,7 @@ void BlockLayouts::setPreedit(int pos, const QString& text) {
             layOutLeaf(box);
         box.text->setPreedit(pos - contentStart, text);
         box.height = box.text->height() + box.padding.top() + box.padding.bottom();
+        return true;
     });
 }
 

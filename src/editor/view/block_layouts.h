@@ -7,6 +7,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace zorel::editor::view {
@@ -57,6 +58,10 @@ public:
     // Shows text being composed by an input method at a text position; empty text stops.
     void setPreedit(int pos, const QString& text);
 
+    // The band of the document (top and bottom, in document coordinates) that changed in
+    // looks since the last call: what a view must paint again. The bottom may be infinite.
+    std::optional<std::pair<double, double>> takeDamage();
+
     // Every box that reaches into [top, bottom), parents before their children.
     void forEachIn(double top, double bottom,
                    const std::function<void(const PlacedBox&)>& visit) const;
@@ -70,29 +75,34 @@ public:
 
 private:
     std::unique_ptr<BlockBox> makeBox(const Node& node, bool quoted);
-    bool reconcile(BlockBox& box, const Node& node);
-    void reconcileChildren(BlockBox& box, const Node& node);
+    bool reconcile(BlockBox& box, const Node& node, double top);
+    void reconcileChildren(BlockBox& box, const Node& node, double contentTop);
     void measureLeaf(BlockBox& box);
     bool markTightItems(BlockBox& list);
     void placeChild(BlockBox& container, int index);
     void arrange(BlockBox& container, int fromIndex);
-    void arrangeChanged(BlockBox& container, int from, int to);
-    void shiftFrom(BlockBox& container, int index);
+    double arrangeChanged(BlockBox& container, int from, int to);
+    double shiftFrom(BlockBox& container, int index);
     void updateHeight(BlockBox& container);
     void resize(BlockBox& box, double width);
     double layOutChildren(BlockBox& container, double contentTop, double top, double bottom);
     double layOutAtIn(BlockBox& container, double contentTop, int contentStart, int pos,
                       double viewTop);
-    // Changes the text block at a position and places everything after it again.
-    void changeTextBlockAt(int pos, const std::function<void(BlockBox&, int contentStart)>& change);
-    void changeIn(BlockBox& container, int contentStart, int pos,
-                  const std::function<void(BlockBox&, int contentStart)>& change);
+    // Changes the text block at a position (the change tells whether it changed anything)
+    // and places everything after it again.
+    void changeTextBlockAt(int pos, const std::function<bool(BlockBox&, int contentStart)>& change);
+    void changeIn(BlockBox& container, double contentTop, int contentStart, int pos,
+                  const std::function<bool(BlockBox&, int contentStart)>& change);
     bool layOutLeaf(BlockBox& box);
     double estimateTextHeight(const BlockBox& box) const;
     BlockLook lookFor(const BlockBox& box) const;
 
+    void damage(double top, double bottom);
+
     const EditorViewStyle& m_style;
     ImageCache& m_images;
+    double m_damageTop = std::numeric_limits<double>::infinity();
+    double m_damageBottom = -std::numeric_limits<double>::infinity();
     std::unique_ptr<BlockBox> m_root;
     double m_width = 600;
 };

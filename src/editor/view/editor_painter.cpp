@@ -58,8 +58,9 @@ void EditorPainter::paint(QPainter& painter, const BlockLayouts& layouts, const 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     layouts.forEachIn(exposed.top(), exposed.bottom(),
                       [&](const PlacedBox& placed) { paintBox(painter, layouts, placed, input); });
-    paintSelectionAndCaret(painter, layouts, exposed, input);
+    paintSelectedBlocks(painter, layouts, exposed, input);
     painter.restore();
+    paintOverlay(painter, layouts, input);
 }
 
 void EditorPainter::paintBox(QPainter& painter, const BlockLayouts& layouts,
@@ -102,7 +103,7 @@ void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
         painter.setPen(QPen(m_style.borderLight, 1));
         painter.setBrush(m_style.codeBlockGround);
         painter.drawRoundedRect(rect, m_style.codeRadius, m_style.codeRadius);
-        painter.setClipRect(boxRect(placed).adjusted(1, 1, -1, -1));
+        painter.setClipRect(boxRect(placed).adjusted(1, 1, -1, -1), Qt::IntersectClip);
     }
     if (!box.text) {
         painter.restore();
@@ -245,13 +246,13 @@ void EditorPainter::paintImage(QPainter& painter, const PlacedBox& placed) const
     const QRectF target(placed.origin, QSizeF(width, box.height));
     QPainterPath clip;
     clip.addRoundedRect(target, m_style.imageRadius, m_style.imageRadius);
-    painter.setClipPath(clip);
+    painter.setClipPath(clip, Qt::IntersectClip);
     painter.drawImage(target, box.image);
     painter.restore();
 }
 
-void EditorPainter::paintSelectionAndCaret(QPainter& painter, const BlockLayouts& layouts,
-                                           const QRectF& exposed, const PaintInput& input) const {
+void EditorPainter::paintSelectedBlocks(QPainter& painter, const BlockLayouts& layouts,
+                                        const QRectF& exposed, const PaintInput& input) const {
     // Blocks that cannot hold text show a selection that takes them in with an outline.
     painter.save();
     painter.setPen(QPen(m_style.accent, selectionOutline));
@@ -269,7 +270,10 @@ void EditorPainter::paintSelectionAndCaret(QPainter& painter, const BlockLayouts
         });
     }
     painter.restore();
+}
 
+void EditorPainter::paintOverlay(QPainter& painter, const BlockLayouts& layouts,
+                                 const PaintInput& input) const {
     if (input.dropMarker) {
         painter.setPen(QPen(m_style.bodyText, 1));
         painter.drawLine(*input.dropMarker);

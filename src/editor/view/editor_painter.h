@@ -36,9 +36,13 @@ public:
     explicit EditorPainter(const EditorViewStyle& style) : m_style(style) {}
 
     // Paints what lies in `exposed` (document coordinates; the painter is set up so that
-    // document coordinates land where they belong).
+    // document coordinates land where they belong), and over it what `paintOverlay` paints.
     void paint(QPainter& painter, const BlockLayouts& layouts, const QRectF& exposed,
                const PaintInput& input) const;
+    // What changes without the document changing, drawn over the rest: the caret (in its
+    // visible phase), the gap cursor and the drop marker.
+    void paintOverlay(QPainter& painter, const BlockLayouts& layouts,
+                      const PaintInput& input) const;
 
 private:
     void paintBox(QPainter& painter, const BlockLayouts& layouts, const PlacedBox& placed,
@@ -46,8 +50,8 @@ private:
     void paintText(QPainter& painter, const PlacedBox& placed, const PaintInput& input) const;
     void paintListMarker(QPainter& painter, const PlacedBox& item) const;
     void paintImage(QPainter& painter, const PlacedBox& placed) const;
-    void paintSelectionAndCaret(QPainter& painter, const BlockLayouts& layouts,
-                                const QRectF& exposed, const PaintInput& input) const;
+    void paintSelectedBlocks(QPainter& painter, const BlockLayouts& layouts, const QRectF& exposed,
+                             const PaintInput& input) const;
 
     const EditorViewStyle& m_style;
 };

@@ -12,13 +12,29 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
+#include <cstring>
+
 #include <cmath>
+#include <limits>
 
 namespace zorel::editor::view {
 
 Q_LOGGING_CATEGORY(editorLog, "zorel.ui")
 
 namespace {
+
+// Moves an image's rows up (negative dy) or down, as scrolling moves what a frame shows.
+void scrollImage(QImage& image, int dy) {
+    const int rows = image.height() - std::abs(dy);
+    if (dy == 0 || rows <= 0)
+        return;
+    const qsizetype line = image.bytesPerLine();
+    uchar* bits = image.bits();
+    if (dy < 0)
+        std::memmove(bits, bits + line * -dy, size_t(line * rows));
+    else
+        std::memmove(bits + line * dy, bits, size_t(line * rows));
+}
 
 // Lines laid out beyond the bottom of the viewport, so that scrolling on finds them ready.
 constexpr double layoutAhead = 400;
@@ -94,6 +110,7 @@ void EditorView::replaceDocument(const Node& doc) {
     for (auto& layer : m_decorations)
         layer.clear();
     m_allDecorations.clear();
+    damageAll();
     afterStateChange(true);
 }
 
@@ -109,7 +126,14 @@ void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
     }
     if (!m_keepGoalX)
         m_goalX.reset();
+    const Selection& selection = state().selection();
+    const Selection mappedBefore =
+        docChanged ? before.selection().map(tr.doc(), tr.mapping()) : before.selection();
     afterStateChange(docChanged);
+    if (!(mappedBefore == selection)) {
+        damageSelection(mappedBefore);
+        damageSelection(selection);
+    }
     if (docChanged)
         emit documentChanged();
     emit stateChanged();
@@ -138,8 +162,21 @@ void EditorView::afterStateChange(bool docChanged) {
 void EditorView::setDecorations(const QString& layer, InlineDecorations decorations) {
     std::sort(decorations.begin(), decorations.end(),
               [](const InlineDecoration& a, const InlineDecoration& b) { return a.from < b.from; });
-    if (m_decorations.value(layer) == decorations)
+    const InlineDecorations& old = m_decorations[layer];
+    if (old == decorations)
         return;
+    // Only what differs between the two sets is painted again.
+    auto damageMissing = [&](const InlineDecorations& from, const InlineDecorations& in) {
+        for (const InlineDecoration& decoration : from)
+            if (std::find(in.begin(), in.end(), decoration) == in.end())
+                damageRange(decoration.from, decoration.to);
+    };
+    if (old.size() + decorations.size() > 400) {
+        damageRange(0, state().doc().content().size());
+    } else {
+        damageMissing(old, decorations);
+        damageMissing(decorations, old);
+    }
     m_decorations.insert(layer, std::move(decorations));
     m_allDecorations.clear();
     for (const auto& each : std::as_const(m_decorations))
@@ -228,6 +265,7 @@ void EditorView::placeHeader() {
 }
 
 void EditorView::relayoutWidth() {
+    damageAll();
     m_layouts->setWidth(textWidth());
     updateScrollRange();
     layOutVisible();
@@ -338,8 +376,98 @@ PaintInput EditorView::paintInput() const {
     return input;
 }
 
+// ---------------------------------------------------------------------------------------
+// What to paint again
+
+void EditorView::damageDocument(double top, double bottom) {
+    m_damageTop = std::min(m_damageTop, top);
+    m_damageBottom = std::max(m_damageBottom, bottom);
+}
+
+// The blocks that hold a range of positions.
+void EditorView::damageRange(int from, int to) {
+    const auto first = m_layouts->boxAt(from);
+    const auto last = m_layouts->boxAt(to);
+    const double top = first ? first->origin.y() : 0;
+    const double bottom =
+        last ? last->origin.y() + last->box->height : std::numeric_limits<double>::infinity();
+    damageDocument(std::min(top, bottom) - 2, std::max(top, bottom) + 2);
+}
+
+void EditorView::damageSelection(const Selection& selection) {
+    switch (selection.kind()) {
+    case Selection::Kind::All:
+        damageDocument(-bodyPaddingTop, std::numeric_limits<double>::infinity());
+        break;
+    case Selection::Kind::Node:
+    case Selection::Kind::Text:
+        if (!selection.empty())
+            damageRange(selection.from(), selection.to());
+        break;
+    case Selection::Kind::Gap:
+        break;
+    }
+}
+
+void EditorView::damageAll() {
+    m_frameStale = true;
+}
+
+// Brings the cached frame up to date: moves it by what was scrolled since, and paints again
+// what changed (in the document, the selection or the decorations) or came into view.
+void EditorView::updateFrame() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize pixels = viewport()->size() * ratio;
+    const int scroll = verticalScrollBar()->value();
+    const QRect area = viewport()->rect();
+    QRegion dirty;
+    if (m_frameStale || m_frame.size() != pixels || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        dirty = area;
+        m_frameStale = false;
+    } else if (scroll != m_frameScroll) {
+        const int dy = scroll - m_frameScroll;
+        if (std::abs(dy) < area.height()) {
+            scrollImage(m_frame, int(std::round(-dy * ratio)));
+            dirty += dy > 0 ? QRect(0, area.height() - dy, area.width(), dy)
+                            : QRect(0, 0, area.width(), -dy);
+        } else {
+            dirty = area;
+        }
+    }
+    m_frameScroll = scroll;
+    if (auto band = m_layouts->takeDamage())
+        damageDocument(band->first, band->second);
+    if (m_damageTop <= m_damageBottom) {
+        const double offset = documentTop() - scroll;
+        const double top = std::clamp(m_damageTop + offset, -1.0, double(area.height()) + 1);
+        const double bottom = std::clamp(m_damageBottom + offset, -1.0, double(area.height()) + 1);
+        dirty += QRectF(0, top, area.width(), bottom - top).toAlignedRect();
+        m_damageTop = std::numeric_limits<double>::infinity();
+        m_damageBottom = -std::numeric_limits<double>::infinity();
+    }
+    dirty &= area;
+    if (dirty.isEmpty())
+        return;
+    QPainter painter(&m_frame);
+    painter.setClipRegion(dirty);
+    painter.fillRect(dirty.boundingRect(), m_style.background);
+    const QPointF origin = documentOrigin();
+    painter.translate(origin);
+    PaintInput input = paintInput();
+    input.caretShown = false;
+    input.dropMarker.reset();
+    m_painter.paint(painter, *m_layouts, QRectF(dirty.boundingRect()).translated(-origin), input);
+}
+
 QString EditorView::visiblePlaceholder() const {
-    if (!m_preedit.isEmpty())
+    // Only an empty first paragraph can show it: most notes are ruled out without a walk
+    // through the document.
+    const Node& doc = state().doc();
+    const Node& first = doc.firstChild();
+    if (!m_preedit.isEmpty() || first.type() != NodeType::Paragraph ||
+        first.content().size() != 0 || state().selection().anchor() > first.nodeSize())
         return {};
     for (const PlaceholderDecoration& placeholder : placeholderDecorations(state()))
         if (placeholder.visible)
@@ -348,12 +476,16 @@ QString EditorView::visiblePlaceholder() const {
 }
 
 void EditorView::paintEvent(QPaintEvent* event) {
+    updateFrame();
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), m_style.background);
-    const QPointF origin = documentOrigin();
-    painter.translate(origin);
-    const QRectF exposed = QRectF(event->rect()).translated(-origin);
-    m_painter.paint(painter, *m_layouts, exposed, paintInput());
+    const qreal ratio = m_frame.devicePixelRatio();
+    const QRect rect = event->rect();
+    painter.drawImage(rect.topLeft(), m_frame,
+                      QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    // The caret, the gap cursor and the drop marker come and go with every blink; they are
+    // drawn over the frame, never into it.
+    painter.translate(documentOrigin());
+    m_painter.paintOverlay(painter, *m_layouts, paintInput());
 }
 
 void EditorView::restartCaretBlink() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -136,6 +137,13 @@ private:
     void extendDragSelection(QPointF viewportPoint);
     void autoScrollStep();
 
+    // What to paint again: bands of the document, converted when the frame is updated.
+    void damageDocument(double top, double bottom);
+    void damageRange(int from, int to);
+    void damageSelection(const Selection& selection);
+    void damageAll();
+    void updateFrame();
+
     void copyToClipboard(bool cut);
     void pasteFromClipboard();
     void restartCaretBlink();
@@ -183,6 +191,13 @@ private:
     QTimer m_dropMarkerTimer;
 
     bool m_adjustingScroll = false;
+
+    // The document as last painted, kept so that a change paints only what it changed.
+    QImage m_frame;
+    int m_frameScroll = 0;
+    bool m_frameStale = true;
+    double m_damageTop = std::numeric_limits<double>::infinity();
+    double m_damageBottom = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace zorel::editor::view

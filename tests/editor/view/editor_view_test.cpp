@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace zorel::editor::view::test {
@@ -250,6 +252,77 @@ TEST(EditorViewTest, AssistiveTechnologyReadsTheTextAndTheCaret) {
     EXPECT_EQ(text->cursorPosition(), 6);
     text->setCursorPosition(1);
     EXPECT_EQ(editor.selection().head(), 2);
+}
+
+} // namespace
+} // namespace zorel::editor::view::test
+
+namespace zorel::editor::view::test {
+namespace {
+
+QImage shown(EditorView& view) {
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The editor paints only what a change touched and keeps the rest of its last frame: after
+// any mix of edits, selections and scrolling, what it shows is what a new editor shows for
+// the same state.
+TEST(EditorViewTest, PaintingOnlyWhatChangedShowsWhatAFreshEditorShows) {
+    const Doc start = doc(h1("Title"), p("one two three four five six seven"),
+                          ul(li(p("item")), li(p("other item"))), blockquote(p("quoted")),
+                          pre("code\n  lines"), hr(), ol(li(p("first"))), p("end of it"));
+    EditorView view(start.node);
+    view.resize(520, 320);
+    view.show();
+    QApplication::processEvents();
+    std::mt19937 random(5);
+    for (int step = 1; step <= 120; ++step) {
+        const EditorState& state = view.state();
+        const int size = state.doc().content().size();
+        const int pos = int(random() % size);
+        Transaction tr = state.tr();
+        switch (random() % 5) {
+        case 0:
+            tr.setSelection(Selection::near(state.doc().resolve(pos)));
+            tr.insertText(QStringLiteral("typed "));
+            break;
+        case 1:
+            tr.setSelection(Selection::near(state.doc().resolve(pos)));
+            if (canSplit(tr.doc(), tr.selection().from()))
+                tr.split(tr.selection().from());
+            break;
+        case 2:
+            tr.setSelection(Selection::text(state.doc(), pos, std::min(size, pos + 9)));
+            break;
+        case 3:
+            tr.setSelection(Selection::text(state.doc(), pos, std::min(size, pos + 9)));
+            tr.deleteSelection();
+            break;
+        default:
+            view.verticalScrollBar()->setValue(
+                int(random() % (view.verticalScrollBar()->maximum() + 1)));
+            break;
+        }
+        if (tr.docChanged() || tr.selectionSet())
+            view.dispatch(std::move(tr));
+        view.viewport()->repaint();
+        if (step % 10 != 0)
+            continue;
+        SCOPED_TRACE(step);
+        EditorView fresh(view.state().doc());
+        fresh.resize(view.size());
+        fresh.show();
+        fresh.dispatch(fresh.state().tr().setSelection(view.state().selection()));
+        QApplication::processEvents();
+        // Everything in reach of the view is laid out in both, so one scroll value shows the
+        // same part of the note.
+        ASSERT_DOUBLE_EQ(fresh.layouts().height(), view.layouts().height());
+        fresh.verticalScrollBar()->setValue(view.verticalScrollBar()->value());
+        // Without the focus neither shows a caret, which blinks on its own time.
+        fresh.clearFocus();
+        view.clearFocus();
+        EXPECT_EQ(shown(fresh), shown(view));
+    }
 }
 
 } // namespace
