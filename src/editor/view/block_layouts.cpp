@@ -17,6 +17,8 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // A picture the document cannot show (an address on the network, say) keeps a small box.
 constexpr double missingImageHeight = 24;
 constexpr double estimatedImageHeight = 240;
+// How many blocks are laid out before those far from the view release their text.
+constexpr int layoutsBeforeSweep = 1500;
 
 BoxKind kindOf(const Node& node) {
     if (node.isTextblock())
@@ -308,6 +310,7 @@ bool BlockLayouts::layOutLeaf(BlockBox& box) {
     if (box.kind == BoxKind::Text) {
         box.text =
             std::make_unique<TextBlockLayout>(box.node, lookFor(box), m_style, box.contentWidth());
+        ++m_layoutsSinceSweep;
         box.height = box.text->height() + box.padding.top() + box.padding.bottom();
     } else if (box.kind == BoxKind::Image) {
         box.image = m_images.image(box.node.attrs().value(QLatin1String("src")).toString());
@@ -405,7 +408,26 @@ double BlockLayouts::arrangeChanged(BlockBox& container, int from, int to) {
 double BlockLayouts::layOutRange(double top, double bottom) {
     if (!m_root)
         return 0;
-    return layOutChildren(*m_root, m_root->padding.top(), top, bottom);
+    const double shift = layOutChildren(*m_root, m_root->padding.top(), top, bottom);
+    // Text laid out far from where the view stands goes again after a while (its height
+    // stays), so that reading through a long note does not keep every line in memory.
+    if (m_layoutsSinceSweep > layoutsBeforeSweep) {
+        const double keep = std::max(bottom - top, 1000.0) * 4;
+        releaseText(*m_root, m_root->padding.top(), top + shift - keep, bottom + shift + keep);
+        m_layoutsSinceSweep = 0;
+    }
+    return shift;
+}
+
+void BlockLayouts::releaseText(BlockBox& container, double contentTop, double top, double bottom) {
+    for (auto& child : container.children) {
+        const double childTop = contentTop + child->y;
+        const bool far = childTop + child->height < top || childTop > bottom;
+        if (child->kind == BoxKind::Container)
+            releaseText(*child, childTop + child->padding.top(), top, bottom);
+        else if (far && child->text && child->text->preeditOffset() < 0)
+            child->text.reset();
+    }
 }
 
 double BlockLayouts::layOutChildren(BlockBox& container, double contentTop, double top,

@@ -98,9 +98,11 @@ private:
     BlockLook lookFor(const BlockBox& box) const;
 
     void damage(double top, double bottom);
+    void releaseText(BlockBox& container, double contentTop, double top, double bottom);
 
     const EditorViewStyle& m_style;
     ImageCache& m_images;
+    int m_layoutsSinceSweep = 0;
     double m_damageTop = std::numeric_limits<double>::infinity();
     double m_damageBottom = -std::numeric_limits<double>::infinity();
     std::unique_ptr<BlockBox> m_root;

@@ -203,3 +203,26 @@ TEST(BlockLayoutsTest, KeptLayoutsMatchFreshOnesAfterManyChanges) {
 
 } // namespace
 } // namespace zorel::editor::view
+
+namespace zorel::editor::view {
+namespace {
+
+TEST(BlockLayoutsTest, ReadingThroughALongNoteKeepsOnlyTextNearTheView) {
+    Layouts l(manyParagraphs(6000), 300);
+    const auto& root = l.layouts.root();
+    double top = 0;
+    while (top < l.layouts.height()) {
+        top += l.layouts.layOutRange(top, top + 800);
+        top += 800;
+    }
+    const int kept = laidOutTextBlocks(root);
+    EXPECT_GT(kept, 20);
+    EXPECT_LT(kept, 3000);
+    // What was released keeps its height: nothing moves when it comes back into view.
+    const double height = l.layouts.height();
+    EXPECT_DOUBLE_EQ(l.layouts.layOutRange(0, 800), 0);
+    EXPECT_DOUBLE_EQ(l.layouts.height(), height);
+}
+
+} // namespace
+} // namespace zorel::editor::view
