@@ -199,7 +199,7 @@ Command insertHardBreak() {
         if (dispatch) {
             const MarkSet kept = removeMarkTypeFromSet(marksForTyping(state), MarkType::Link);
             Transaction tr = state.tr();
-            tr.replaceSelectionWith(Node::create(NodeType::HardBreak), false);
+            tr.replaceSelectionWith(Node::create(NodeType::HardBreak), InsertedMarks::None);
             if (!kept.isEmpty())
                 tr.setStoredMarks(kept);
             dispatch(std::move(tr));

@@ -89,7 +89,7 @@ Command joinBackward() {
             return dispatchIfChanged(tr, dispatch);
         }
         if (!joinSiblings(tr, *cut, -1)) {
-            const auto textEnd = Selection::findFrom(*cut, -1, true);
+            const auto textEnd = Selection::findFrom(*cut, -1, Selection::Target::Text);
             if (!textEnd || textEnd->from() <= cut->pos() - before.nodeSize())
                 return false;
             tr.deleteRange(textEnd->from(), cursor->pos());
@@ -111,7 +111,7 @@ Command joinForward() {
             return false;
         Transaction tr = state.tr();
         if (!joinSiblings(tr, *cut, 1)) {
-            const auto textStart = Selection::findFrom(*cut, 1, true);
+            const auto textStart = Selection::findFrom(*cut, 1, Selection::Target::Text);
             if (!textStart || textStart->from() >= cut->pos() + after.nodeSize())
                 return false;
             tr.deleteRange(cursor->pos(), textStart->from());

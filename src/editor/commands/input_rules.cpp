@@ -104,7 +104,7 @@ Handler image() {
         if (match.capturedLength(4) > 0)
             attrs.insert(QStringLiteral("title"), match.captured(4));
         tr.deleteRange(delimiterStart, end);
-        tr.replaceSelectionWith(Node::create(NodeType::Image, attrs), false);
+        tr.replaceSelectionWith(Node::create(NodeType::Image, attrs), InsertedMarks::None);
         return true;
     };
 }

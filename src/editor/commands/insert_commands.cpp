@@ -50,7 +50,7 @@ Command insertRule() {
         if (!dispatch)
             return true;
         Transaction tr = state.tr();
-        tr.replaceSelectionWith(Node::create(NodeType::HorizontalRule), false);
+        tr.replaceSelectionWith(Node::create(NodeType::HorizontalRule), InsertedMarks::None);
         int after = -1;
         tr.doc().nodesBetween(tr.mapping().map(selection.from(), -1),
                               tr.mapping().map(selection.to()),
@@ -104,7 +104,7 @@ Command insertImage(const QString& src) {
         if (dispatch) {
             Transaction tr = state.tr();
             tr.replaceSelectionWith(Node::create(NodeType::Image, {{QStringLiteral("src"), src}}),
-                                    false);
+                                    InsertedMarks::None);
             dispatch(std::move(tr));
         }
         return true;

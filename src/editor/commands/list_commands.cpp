@@ -66,7 +66,8 @@ bool liftToOuterList(Transaction& tr, NodeRange range) {
         const Node item =
             Node::create(NodeType::ListItem, {}, Fragment::from(emptyListLike(range.parent())));
         tr.step(std::make_shared<ReplaceAroundStep>(end - 1, endOfList, end, endOfList,
-                                                    Slice(Fragment::from(item), 1, 0), 1, true));
+                                                    Slice(Fragment::from(item), 1, 0), 1,
+                                                    Replacing::Structure));
         range = NodeRange(tr.doc().resolve(range.from().pos()), tr.doc().resolve(endOfList),
                           range.depth());
     }
@@ -246,13 +247,15 @@ Command sinkListItem() {
                 // Move the items in front of the closing tokens of that sublist and its item.
                 const Node closing =
                     Node::create(NodeType::ListItem, {}, Fragment::from(emptyListLike(list)));
-                tr.step(std::make_shared<ReplaceAroundStep>(
-                    start - 2, end, start, end, Slice(Fragment::from(closing), 2, 0), 0, true));
+                tr.step(std::make_shared<ReplaceAroundStep>(start - 2, end, start, end,
+                                                            Slice(Fragment::from(closing), 2, 0), 0,
+                                                            Replacing::Structure));
             } else {
                 const Node opening =
                     Node::create(NodeType::ListItem, {}, Fragment::from(emptyListLike(list)));
-                tr.step(std::make_shared<ReplaceAroundStep>(
-                    start - 1, end, start, end, Slice(Fragment::from(opening), 1, 0), 1, true));
+                tr.step(std::make_shared<ReplaceAroundStep>(start - 1, end, start, end,
+                                                            Slice(Fragment::from(opening), 1, 0), 1,
+                                                            Replacing::Structure));
             }
             dispatch(std::move(tr));
         }
@@ -340,8 +343,8 @@ Command deleteInList() {
         const int listDepth = *itemDepth - 1;
         if (cursor->indexAfter(listDepth) >= cursor->node(listDepth).childCount())
             return false;
-        const auto next =
-            Selection::findFrom(state.doc().resolve(cursor->after(*itemDepth)), 1, true);
+        const auto next = Selection::findFrom(state.doc().resolve(cursor->after(*itemDepth)), 1,
+                                              Selection::Target::Text);
         if (!next)
             return false;
         Transaction tr = state.tr();

@@ -73,7 +73,8 @@ Command leaveMarkAtBlockEnd(MarkType type) {
         if (dispatch) {
             Transaction tr = state.tr();
             tr.replaceSelectionWith(
-                Node::text(QStringLiteral(" "), removeMarkTypeFromSet(marks, type)), false);
+                Node::text(QStringLiteral(" "), removeMarkTypeFromSet(marks, type)),
+                InsertedMarks::None);
             dispatch(std::move(tr));
         }
         return true;

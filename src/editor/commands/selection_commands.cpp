@@ -94,9 +94,9 @@ Command moveByCharacter(Direction direction, SelectionChange change) {
         const int next = dir < 0 ? previousCharacter(text, offset) : nextCharacter(text, offset);
         if (next != offset)
             return apply(state, dispatch, placeHead(state, change, head->start() + next));
-        const auto found =
-            Selection::findFrom(doc.resolve(dir < 0 ? head->before() : head->after()), dir,
-                                change == SelectionChange::Extend);
+        const auto found = Selection::findFrom(
+            doc.resolve(dir < 0 ? head->before() : head->after()), dir,
+            change == SelectionChange::Extend ? Selection::Target::Text : Selection::Target::Any);
         if (!found)
             return false;
         if (change == SelectionChange::Move)
@@ -115,9 +115,9 @@ Command moveByTextblock(Direction direction, SelectionChange change) {
                 doc.resolve(dir < 0 ? state.selection().from() : state.selection().to()), dir);
             return found && apply(state, dispatch, *found);
         }
-        const auto found =
-            Selection::findFrom(doc.resolve(dir < 0 ? head->before() : head->after()), dir,
-                                change == SelectionChange::Extend);
+        const auto found = Selection::findFrom(
+            doc.resolve(dir < 0 ? head->before() : head->after()), dir,
+            change == SelectionChange::Extend ? Selection::Target::Text : Selection::Target::Any);
         if (!found) {
             const int edge = dir < 0 ? head->start() : head->end();
             return apply(state, dispatch, placeHead(state, change, edge));

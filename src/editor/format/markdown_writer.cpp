@@ -60,7 +60,7 @@ bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
 class BlockWriter {
 public:
     QString write(const Node& doc) {
-        writeBlocks(doc, false);
+        writeBlocks(doc, Spacing::Loose);
         return m_out;
     }
 
@@ -74,16 +74,19 @@ private:
         bool firstWritten = false;
     };
 
+    // Whether the container is an item of a tight list.
+    enum class Spacing { Loose, Tight };
+
     // The blocks of a container, separated by one empty line; inside an item of a tight
     // list blocks that can follow each other directly do, and a list directly after a list
     // of its own type gets two empty lines so that the two stay apart. A block that writes
     // nothing takes no separator.
-    void writeBlocks(const Node& container, bool tightItem) {
+    void writeBlocks(const Node& container, Spacing spacing) {
         const Node* previous = nullptr;
         for (int i = 0; i < container.childCount(); ++i) {
             const Node& child = container.child(i);
             if (previous) {
-                if (tightItem && joinsWithoutBlankLine(*previous, child))
+                if (spacing == Spacing::Tight && joinsWithoutBlankLine(*previous, child))
                     separateBy(0);
                 else if (isListType(child.type()) && previous->type() == child.type())
                     separateBy(2);
@@ -111,12 +114,12 @@ private:
     void writeBlock(const Node& block, const Node& parent, int index) {
         switch (block.type()) {
         case NodeType::Paragraph:
-            writeLines(writeInlineContent(block.content(), true));
+            writeLines(writeInlineContent(block.content(), LineStarts::Escape));
             break;
         case NodeType::Heading: {
             const int level =
                 std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
-            QString text = writeInlineContent(block.content(), false);
+            QString text = writeInlineContent(block.content(), LineStarts::Keep);
             text.replace(QLatin1String("\\\n"), QLatin1String(" "));
             writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
             break;
@@ -135,7 +138,7 @@ private:
         case NodeType::Blockquote: {
             m_prefixes.push_back({QStringLiteral("> "), QStringLiteral("> "), QStringLiteral(">"),
                                   QStringLiteral(">")});
-            writeBlocks(block, false);
+            writeBlocks(block, Spacing::Loose);
             // An empty quote still shows as one, so it is written as an empty one.
             if (!m_prefixes.back().firstWritten)
                 writeLine({});
@@ -202,7 +205,7 @@ private:
                 item.emptyFirstLine = QStringLiteral("-");
             }
             m_prefixes.push_back(std::move(item));
-            writeBlocks(list.child(i), tight);
+            writeBlocks(list.child(i), tight ? Spacing::Tight : Spacing::Loose);
             // An item with nothing in it still shows its marker.
             if (!m_prefixes.back().firstWritten)
                 writeLine({});

@@ -313,7 +313,7 @@ std::optional<Node> Node::createAndFill(NodeType type, const Attrs& attrs, const
     auto match = ContentMatch::start(type).matchFragment(filled);
     if (!match)
         return std::nullopt;
-    auto after = match->fillBefore(Fragment(), true);
+    auto after = match->fillBefore(Fragment(), FillTo::ValidEnd);
     if (!after)
         return std::nullopt;
     return create(type, attrs, filled.append(*after), marks);
@@ -428,14 +428,14 @@ ResolvedPos Node::resolve(int pos) const {
     return ResolvedPos::resolve(*this, pos);
 }
 
-Slice Node::slice(int from, int to, bool includeParents) const {
+Slice Node::slice(int from, int to, SliceDepth sliceDepth) const {
     if (to < 0)
         to = content().size();
     if (from == to)
         return Slice();
     const ResolvedPos rFrom = resolve(from);
     const ResolvedPos rTo = resolve(to);
-    const int depth = includeParents ? 0 : rFrom.sharedDepth(to);
+    const int depth = sliceDepth == SliceDepth::Document ? 0 : rFrom.sharedDepth(to);
     const int start = rFrom.start(depth);
     const Node& node = rFrom.node(depth);
     return Slice(node.content().cut(rFrom.pos() - start, rTo.pos() - start), rFrom.depth() - depth,

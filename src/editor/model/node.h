@@ -16,6 +16,9 @@ class Node;
 class ResolvedPos;
 class Slice;
 
+// How deep Node::slice opens the slice: as deep as its two ends share, or up to the document.
+enum class SliceDepth { Shared, Document };
+
 // An immutable sequence of child nodes. Copies share the children, and a changed fragment
 // shares every unchanged child with the original. The children are held in chunks, so that
 // replacing one child of a long document copies one chunk and the chunk list, not every
@@ -134,7 +137,7 @@ public:
     void descendants(const std::function<bool(const Node&, int, const Node*, int)>& visit) const;
 
     ResolvedPos resolve(int pos) const;
-    Slice slice(int from, int to = -1, bool includeParents = false) const;
+    Slice slice(int from, int to = -1, SliceDepth depth = SliceDepth::Shared) const;
     // Replaces [from, to) with the slice; throws ReplaceError when the result breaks a
     // content rule.
     Node replace(int from, int to, const Slice& slice) const;

@@ -41,7 +41,7 @@ Node closeNodeStart(const Node& node, int openStart, int openEnd) {
     if (openEnd <= 0)
         frag = frag.append(start.matchFragment(frag)
                                .value_or(start)
-                               .fillBefore(Fragment(), true)
+                               .fillBefore(Fragment(), FillTo::ValidEnd)
                                .value_or(Fragment()));
     return node.copy(frag);
 }
@@ -54,13 +54,16 @@ bool invalidMarks(NodeType type, const Fragment& fragment, int start) {
     return false;
 }
 
+// Where the content after `to` starts at a depth: at the child `to` is in, or after it.
+enum class After { Child, ChildEnd };
+
 std::optional<Fragment> contentAfterFits(const ResolvedPos& to, int depth, NodeType type,
-                                         const ContentMatch& match, bool open) {
+                                         const ContentMatch& match, After after) {
     const Node& node = to.node(depth);
-    const int index = open ? to.indexAfter(depth) : to.index(depth);
+    const int index = after == After::ChildEnd ? to.indexAfter(depth) : to.index(depth);
     if (index == node.childCount() && !compatibleContent(type, node.type()))
         return std::nullopt;
-    auto fit = match.fillBefore(node.content(), true, index);
+    auto fit = match.fillBefore(node.content(), FillTo::ValidEnd, index);
     if (fit && !invalidMarks(type, node.content(), index))
         return fit;
     return std::nullopt;
@@ -152,7 +155,7 @@ private:
                             if (match.matchType(first->type()))
                                 return Fittable{sliceDepth, frontierDepth, parent, std::nullopt,
                                                 std::nullopt};
-                            if (auto inject = match.fillBefore(Fragment::from(*first), false))
+                            if (auto inject = match.fillBefore(Fragment::from(*first)))
                                 return Fittable{sliceDepth, frontierDepth, parent, inject,
                                                 std::nullopt};
                         } else if (parent && compatibleContent(type, parent->type())) {
@@ -270,7 +273,7 @@ private:
             return -1;
         const FrontierEntry& top = m_frontier.back();
         if (!isTextblockType(top.type) ||
-            !contentAfterFits(m_to, m_to.depth(), top.type, top.match, false))
+            !contentAfterFits(m_to, m_to.depth(), top.type, top.match, After::Child))
             return -1;
         if (m_to.depth() == depth()) {
             auto level = findCloseLevel(m_to);
@@ -295,13 +298,14 @@ private:
             const auto& [type, match] = m_frontier[size_t(i)];
             const bool dropInner =
                 i < to.depth() && to.end(i + 1) == to.pos() + (to.depth() - (i + 1));
-            auto fit = contentAfterFits(to, i, type, match, dropInner);
+            auto fit =
+                contentAfterFits(to, i, type, match, dropInner ? After::ChildEnd : After::Child);
             if (!fit)
                 continue;
             bool ok = true;
             for (int d = i - 1; d >= 0 && ok; --d) {
                 const auto& [outerType, outerMatch] = m_frontier[size_t(d)];
-                auto matches = contentAfterFits(to, d, outerType, outerMatch, true);
+                auto matches = contentAfterFits(to, d, outerType, outerMatch, After::ChildEnd);
                 if (!matches || matches->childCount())
                     ok = false;
             }
@@ -323,8 +327,8 @@ private:
         const ResolvedPos& moved = level->move;
         for (int d = level->depth + 1; d <= moved.depth(); ++d) {
             const Node& node = moved.node(d);
-            auto add =
-                ContentMatch::start(node.type()).fillBefore(node.content(), true, moved.index(d));
+            auto add = ContentMatch::start(node.type())
+                           .fillBefore(node.content(), FillTo::ValidEnd, moved.index(d));
             openFrontierNode(node.type(), node.attrs(), add.value_or(Fragment()));
         }
         return moved;
@@ -341,7 +345,7 @@ private:
     void closeFrontierNode() {
         const FrontierEntry open = m_frontier.back();
         m_frontier.pop_back();
-        auto add = open.match.fillBefore(Fragment(), true);
+        auto add = open.match.fillBefore(Fragment(), FillTo::ValidEnd);
         if (add && add->childCount())
             m_placed = addToFragment(m_placed, int(m_frontier.size()), *add);
     }

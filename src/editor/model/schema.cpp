@@ -244,13 +244,13 @@ std::optional<NodeType> ContentMatch::defaultType() const {
     return std::nullopt;
 }
 
-std::optional<Fragment> ContentMatch::fillBefore(const Fragment& after, bool toEnd,
+std::optional<Fragment> ContentMatch::fillBefore(const Fragment& after, FillTo fillTo,
                                                  int startIndex) const {
     std::vector<ContentMatch> seen{*this};
     std::function<std::optional<Fragment>(const ContentMatch&, std::vector<NodeType>&)> search =
         [&](const ContentMatch& match, std::vector<NodeType>& types) -> std::optional<Fragment> {
         auto finished = match.matchFragment(after, startIndex);
-        if (finished && (!toEnd || finished->validEnd())) {
+        if (finished && (fillTo == FillTo::Fit || finished->validEnd())) {
             std::vector<Node> nodes;
             for (NodeType type : types)
                 nodes.push_back(*Node::createAndFill(type));

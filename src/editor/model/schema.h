@@ -60,6 +60,9 @@ Attrs markAttrs(MarkType type, const Attrs& given = {});
 
 class Fragment;
 
+// How far ContentMatch::fillBefore fills: until the content fits, or also to a valid end.
+enum class FillTo { Fit, ValidEnd };
+
 // A position in a node type's content rule, as a tiny state machine over child types.
 class ContentMatch {
 public:
@@ -73,9 +76,9 @@ public:
     std::vector<std::pair<NodeType, ContentMatch>> edges() const;
     // The first creatable type accepted here (the block to create by default).
     std::optional<NodeType> defaultType() const;
-    // Nodes to insert so that `after` (from startIndex) fits here; with toEnd, so that the
-    // content also ends validly. No value when nothing fits.
-    std::optional<Fragment> fillBefore(const Fragment& after, bool toEnd = false,
+    // Nodes to insert so that `after` (from startIndex) fits here, and with
+    // FillTo::ValidEnd so that the content also ends validly. No value when nothing fits.
+    std::optional<Fragment> fillBefore(const Fragment& after, FillTo fillTo = FillTo::Fit,
                                        int startIndex = 0) const;
     // The wrapper types needed to place a node of `target` here (empty when it fits as is).
     std::optional<std::vector<NodeType>> findWrapping(NodeType target) const;

@@ -7,16 +7,16 @@ namespace zorel::editor {
 namespace {
 
 std::optional<Selection> findSelectionIn(const Node& doc, const Node& node, int pos, int index,
-                                         int dir, bool textOnly) {
+                                         int dir, Selection::Target target) {
     if (node.inlineContent())
         return Selection::cursor(doc, pos);
     for (int i = index - (dir > 0 ? 0 : 1); dir > 0 ? i < node.childCount() : i >= 0; i += dir) {
         const Node& child = node.child(i);
         if (!child.isAtom()) {
             if (auto inner = findSelectionIn(doc, child, pos + dir,
-                                             dir < 0 ? child.childCount() : 0, dir, textOnly))
+                                             dir < 0 ? child.childCount() : 0, dir, target))
                 return inner;
-        } else if (!textOnly && isSelectableType(child.type())) {
+        } else if (target == Selection::Target::Any && isSelectableType(child.type())) {
             return Selection::node(doc, pos - (dir < 0 ? child.nodeSize() : 0));
         }
         pos += child.nodeSize() * dir;
@@ -51,9 +51,9 @@ Selection Selection::text(const Node& doc, int anchor, int head) {
     const int dPos = anchor - head;
     const int bias = dPos >= 0 ? 1 : -1;
     if (!rHead.parent().inlineContent()) {
-        auto found = findFrom(rHead, bias, true);
+        auto found = findFrom(rHead, bias, Target::Text);
         if (!found)
-            found = findFrom(rHead, -bias, true);
+            found = findFrom(rHead, -bias, Target::Text);
         if (!found)
             return near(rHead, bias);
         rHead = doc.resolve(found->head());
@@ -62,9 +62,9 @@ Selection Selection::text(const Node& doc, int anchor, int head) {
         if (dPos == 0) {
             rAnchor = rHead;
         } else {
-            auto found = findFrom(rAnchor, -bias, true);
+            auto found = findFrom(rAnchor, -bias, Target::Text);
             if (!found)
-                found = findFrom(rAnchor, bias, true);
+                found = findFrom(rAnchor, bias, Target::Text);
             rAnchor = found ? doc.resolve(found->anchor()) : rHead;
             if ((rAnchor.pos() < rHead.pos()) != (dPos < 0))
                 rAnchor = rHead;
@@ -106,17 +106,17 @@ std::optional<Node> Selection::selectedNode() const {
     return node ? std::optional<Node>(*node) : std::nullopt;
 }
 
-std::optional<Selection> Selection::findFrom(const ResolvedPos& pos, int dir, bool textOnly) {
+std::optional<Selection> Selection::findFrom(const ResolvedPos& pos, int dir, Target target) {
     const Node& doc = pos.doc();
     if (pos.parent().inlineContent())
         return cursor(doc, pos.pos());
-    if (auto inner = findSelectionIn(doc, pos.parent(), pos.pos(), pos.index(), dir, textOnly))
+    if (auto inner = findSelectionIn(doc, pos.parent(), pos.pos(), pos.index(), dir, target))
         return inner;
     for (int depth = pos.depth() - 1; depth >= 0; --depth) {
         auto found = dir < 0 ? findSelectionIn(doc, pos.node(depth), pos.before(depth + 1),
-                                               pos.index(depth), dir, textOnly)
+                                               pos.index(depth), dir, target)
                              : findSelectionIn(doc, pos.node(depth), pos.after(depth + 1),
-                                               pos.index(depth) + 1, dir, textOnly);
+                                               pos.index(depth) + 1, dir, target);
         if (found)
             return found;
     }
@@ -132,12 +132,12 @@ Selection Selection::near(const ResolvedPos& pos, int bias) {
 }
 
 Selection Selection::atStart(const Node& doc) {
-    auto found = findSelectionIn(doc, doc, 0, 0, 1, false);
+    auto found = findSelectionIn(doc, doc, 0, 0, 1, Target::Any);
     return found ? *found : all(doc);
 }
 
 Selection Selection::atEnd(const Node& doc) {
-    auto found = findSelectionIn(doc, doc, doc.content().size(), doc.childCount(), -1, false);
+    auto found = findSelectionIn(doc, doc, doc.content().size(), doc.childCount(), -1, Target::Any);
     return found ? *found : all(doc);
 }
 

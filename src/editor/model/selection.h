@@ -25,10 +25,13 @@ public:
     static Selection all(const Node& doc);
     static Selection gap(const Node& doc, int pos);
 
+    // What findFrom may find: any selectable position, or text positions only.
+    enum class Target { Any, Text };
+
     // The nearest valid selection to a position, looking first in the bias direction.
     static Selection near(const ResolvedPos& pos, int bias = 1);
     static std::optional<Selection> findFrom(const ResolvedPos& pos, int dir,
-                                             bool textOnly = false);
+                                             Target target = Target::Any);
     static Selection atStart(const Node& doc);
     static Selection atEnd(const Node& doc);
     static bool isValidGap(const ResolvedPos& pos);

@@ -78,7 +78,7 @@ StepResult StepResult::fromReplace(const Node& doc, int from, int to, const Slic
 // ---- ReplaceStep ----
 
 StepResult ReplaceStep::apply(const Node& doc) const {
-    if (structure && contentBetween(doc, from, to))
+    if (replacing == Replacing::Structure && contentBetween(doc, from, to))
         return StepResult::fail(QStringLiteral("Structure replace would overwrite content"));
     return StepResult::fromReplace(doc, from, to, slice);
 }
@@ -103,7 +103,8 @@ StepPtr ReplaceStep::map(const Mapping& mapping) const {
 
 StepResult ReplaceAroundStep::apply(const Node& doc) const {
     try {
-        if (structure && (contentBetween(doc, from, gapFrom) || contentBetween(doc, gapTo, to)))
+        if (replacing == Replacing::Structure &&
+            (contentBetween(doc, from, gapFrom) || contentBetween(doc, gapTo, to)))
             return StepResult::fail(
                 QStringLiteral("Structure gap-replace would overwrite content"));
         const Slice gap = doc.slice(gapFrom, gapTo);
@@ -126,7 +127,7 @@ StepPtr ReplaceAroundStep::invert(const Node& doc) const {
     const int gap = gapTo - gapFrom;
     return std::make_shared<ReplaceAroundStep>(
         from, from + slice.size() + gap, from + insert, from + insert + gap,
-        doc.slice(from, to).removeBetween(gapFrom - from, gapTo - from), gapFrom - from, structure);
+        doc.slice(from, to).removeBetween(gapFrom - from, gapTo - from), gapFrom - from, replacing);
 }
 
 StepPtr ReplaceAroundStep::map(const Mapping& mapping) const {
@@ -137,7 +138,7 @@ StepPtr ReplaceAroundStep::map(const Mapping& mapping) const {
     if ((mFrom.deletedAcross && mTo.deletedAcross) || mGapFrom < mFrom.pos || mGapTo > mTo.pos)
         return nullptr;
     return std::make_shared<ReplaceAroundStep>(mFrom.pos, mTo.pos, mGapFrom, mGapTo, slice, insert,
-                                               structure);
+                                               replacing);
 }
 
 // ---- Mark steps ----

@@ -37,12 +37,15 @@ public:
     virtual StepPtr map(const Mapping& mapping) const = 0;
 };
 
-// Replaces [from, to) with a slice. A structural step may only move node boundaries, never
+// What a replace step may replace. A structural step may only move node boundaries, never
 // overwrite content; that keeps it from deleting text it was not meant to.
+enum class Replacing { Content, Structure };
+
+// Replaces [from, to) with a slice.
 class ReplaceStep : public Step {
 public:
-    ReplaceStep(int from, int to, Slice slice, bool structure = false)
-        : from(from), to(to), slice(std::move(slice)), structure(structure) {}
+    ReplaceStep(int from, int to, Slice slice, Replacing replacing = Replacing::Content)
+        : from(from), to(to), slice(std::move(slice)), replacing(replacing) {}
     StepResult apply(const Node& doc) const override;
     StepMap getMap() const override;
     StepPtr invert(const Node& doc) const override;
@@ -50,7 +53,7 @@ public:
 
     const int from, to;
     const Slice slice;
-    const bool structure;
+    const Replacing replacing;
 };
 
 // Replaces [from, to) with a slice while keeping [gapFrom, gapTo), which moves into the
@@ -58,9 +61,9 @@ public:
 class ReplaceAroundStep : public Step {
 public:
     ReplaceAroundStep(int from, int to, int gapFrom, int gapTo, Slice slice, int insert,
-                      bool structure = false)
+                      Replacing replacing = Replacing::Content)
         : from(from), to(to), gapFrom(gapFrom), gapTo(gapTo), slice(std::move(slice)),
-          insert(insert), structure(structure) {}
+          insert(insert), replacing(replacing) {}
     StepResult apply(const Node& doc) const override;
     StepMap getMap() const override;
     StepPtr invert(const Node& doc) const override;
@@ -69,7 +72,7 @@ public:
     const int from, to, gapFrom, gapTo;
     const Slice slice;
     const int insert;
-    const bool structure;
+    const Replacing replacing;
 };
 
 class AddMarkStep : public Step {

@@ -177,9 +177,9 @@ Transform& Transform::lift(const NodeRange& range, int target) {
             ++end;
         }
     }
-    return step(std::make_shared<ReplaceAroundStep>(start, end, gapStart, gapEnd,
-                                                    Slice(before.append(after), openStart, openEnd),
-                                                    before.size() - openStart, true));
+    return step(std::make_shared<ReplaceAroundStep>(
+        start, end, gapStart, gapEnd, Slice(before.append(after), openStart, openEnd),
+        before.size() - openStart, Replacing::Structure));
 }
 
 Transform& Transform::wrap(const NodeRange& range, const std::vector<NodeSpec>& wrappers) {
@@ -196,7 +196,7 @@ Transform& Transform::wrap(const NodeRange& range, const std::vector<NodeSpec>& 
     const int start = range.start();
     const int end = range.end();
     return step(std::make_shared<ReplaceAroundStep>(start, end, start, end, Slice(content, 0, 0),
-                                                    int(wrappers.size()), true));
+                                                    int(wrappers.size()), Replacing::Structure));
 }
 
 Transform& Transform::setBlockType(int from, int to, NodeType type, const Attrs& attrs) {
@@ -221,7 +221,8 @@ Transform& Transform::setBlockType(int from, int to, NodeType type, const Attrs&
         const int end = after.map(pos + node.nodeSize(), 1);
         step(std::make_shared<ReplaceAroundStep>(
             start, end, start + 1, end - 1,
-            Slice(Fragment::from(Node::create(type, attrs, {}, node.marks())), 0, 0), 1, true));
+            Slice(Fragment::from(Node::create(type, attrs, {}, node.marks())), 0, 0), 1,
+            Replacing::Structure));
         if (node.type() == NodeType::CodeBlock)
             lineFeedsToHardBreaks(start);
     }
@@ -255,9 +256,9 @@ Transform& Transform::setNodeMarkup(int pos, std::optional<NodeType> type, const
         return replaceWith(pos, pos + node.nodeSize(), Fragment::from(newNode));
     if (!Node::validContent(newType, node.content()))
         throw std::logic_error("Invalid content for node type");
-    return step(std::make_shared<ReplaceAroundStep>(pos, pos + node.nodeSize(), pos + 1,
-                                                    pos + node.nodeSize() - 1,
-                                                    Slice(Fragment::from(newNode), 0, 0), 1, true));
+    return step(std::make_shared<ReplaceAroundStep>(
+        pos, pos + node.nodeSize(), pos + 1, pos + node.nodeSize() - 1,
+        Slice(Fragment::from(newNode), 0, 0), 1, Replacing::Structure));
 }
 
 Transform& Transform::setNodeAttribute(int pos, const QString& key, const QJsonValue& value) {
@@ -276,12 +277,13 @@ Transform& Transform::split(int pos, int depth,
         after = Fragment::from(typeAfter ? Node::create(typeAfter->type, typeAfter->attrs, after)
                                          : rPos.node(d).copy(after));
     }
-    return step(
-        std::make_shared<ReplaceStep>(pos, pos, Slice(before.append(after), depth, depth), true));
+    return step(std::make_shared<ReplaceStep>(pos, pos, Slice(before.append(after), depth, depth),
+                                              Replacing::Structure));
 }
 
 Transform& Transform::join(int pos, int depth) {
-    return step(std::make_shared<ReplaceStep>(pos - depth, pos + depth, Slice(), true));
+    return step(
+        std::make_shared<ReplaceStep>(pos - depth, pos + depth, Slice(), Replacing::Structure));
 }
 
 Transform& Transform::clearIncompatible(int pos, NodeType parentType) {
@@ -312,7 +314,7 @@ Transform& Transform::clearIncompatible(int pos, NodeType parentType) {
         cur = end;
     }
     if (!match->validEnd()) {
-        if (auto fill = match->fillBefore(Fragment(), true))
+        if (auto fill = match->fillBefore(Fragment(), FillTo::ValidEnd))
             replace(cur, cur, Slice(*fill, 0, 0));
     }
     for (auto it = replaceSteps.rbegin(); it != replaceSteps.rend(); ++it)

@@ -60,10 +60,10 @@ Transaction& Transaction::replaceSelection(const Slice& slice) {
     return *this;
 }
 
-Transaction& Transaction::replaceSelectionWith(const Node& node, bool inheritMarks) {
+Transaction& Transaction::replaceSelectionWith(const Node& node, InsertedMarks insertedMarks) {
     const Selection sel = selection();
     Node inserted = node;
-    if (inheritMarks) {
+    if (insertedMarks == InsertedMarks::FromSelection) {
         MarkSet marks;
         if (m_storedMarks)
             marks = *m_storedMarks;
@@ -91,7 +91,7 @@ Transaction& Transaction::deleteSelection() {
 Transaction& Transaction::insertText(const QString& text) {
     if (text.isEmpty())
         return deleteSelection();
-    return replaceSelectionWith(Node::text(text), true);
+    return replaceSelectionWith(Node::text(text), InsertedMarks::FromSelection);
 }
 
 Transaction& Transaction::insertText(const QString& text, int from, int to) {

@@ -12,6 +12,9 @@ class EditorState;
 // How the undo history should treat a transaction.
 enum class HistoryRole { Record, Skip, Undo, Redo };
 
+// The marks an inline node inserted over the selection takes.
+enum class InsertedMarks { FromSelection, None };
+
 // A change of the editor state: steps on the document plus the selection and the pending
 // marks. Unless set explicitly, the selection follows the steps.
 class Transaction : public Transform {
@@ -33,7 +36,8 @@ public:
     bool storedMarksSet() const { return m_storedMarksSet; }
 
     Transaction& replaceSelection(const Slice& slice);
-    Transaction& replaceSelectionWith(const Node& node, bool inheritMarks = true);
+    Transaction& replaceSelectionWith(const Node& node,
+                                      InsertedMarks marks = InsertedMarks::FromSelection);
     Transaction& deleteSelection();
     // Types text over the selection with the pending marks, or those at the cursor.
     Transaction& insertText(const QString& text);

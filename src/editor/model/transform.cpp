@@ -42,7 +42,7 @@ Fragment closeFragment(const Fragment& fragment, int depth, int oldOpen, int new
         const Fragment start = match.fillBefore(result).value_or(Fragment()).append(result);
         result = start.append(match.matchFragment(start)
                                   .value_or(match)
-                                  .fillBefore(Fragment(), true)
+                                  .fillBefore(Fragment(), FillTo::ValidEnd)
                                   .value_or(Fragment()));
     }
     return result;

@@ -36,7 +36,7 @@ void IconButton::setActive(bool active) {
         return;
     m_active = active;
     setState(this, "active", active);
-    updateColors(isVisible());
+    updateColors(isVisible() ? Transition::Animated : Transition::Immediate);
 }
 
 void IconButton::setTitle(const QString& title) {
@@ -46,10 +46,10 @@ void IconButton::setTitle(const QString& title) {
 
 void IconButton::setRestingColor(const QColor& color) {
     m_resting = color;
-    updateColors(false);
+    updateColors(Transition::Immediate);
 }
 
-void IconButton::updateColors(bool animate) {
+void IconButton::updateColors(Transition transition) {
     QColor foreground = m_resting;
     QColor ground = Qt::transparent;
     if (m_active) {
@@ -59,7 +59,7 @@ void IconButton::updateColors(bool animate) {
         foreground = color::tx1;
         ground = color::bg3;
     }
-    if (animate) {
+    if (transition == Transition::Animated) {
         m_foreground.setTarget(foreground);
         m_ground.setTarget(ground);
     } else {
@@ -83,7 +83,7 @@ void IconButton::paintEvent(QPaintEvent*) {
 
 void IconButton::enterEvent(QEnterEvent* event) {
     m_hovered = true;
-    updateColors(true);
+    updateColors(Transition::Animated);
     if (!m_title.isEmpty())
         HoverLabel::showFor(this, m_title);
     QAbstractButton::enterEvent(event);
@@ -91,14 +91,14 @@ void IconButton::enterEvent(QEnterEvent* event) {
 
 void IconButton::leaveEvent(QEvent* event) {
     m_hovered = false;
-    updateColors(true);
+    updateColors(Transition::Animated);
     HoverLabel::hideFor(this);
     QAbstractButton::leaveEvent(event);
 }
 
 void IconButton::hideEvent(QHideEvent* event) {
     m_hovered = false;
-    updateColors(false);
+    updateColors(Transition::Immediate);
     HoverLabel::hideFor(this);
     QAbstractButton::hideEvent(event);
 }

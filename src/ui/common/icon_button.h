@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/color_transition.h"
+#include "ui/common/transition.h"
 
 #include <QAbstractButton>
 
@@ -34,7 +35,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateColors(bool animate);
+    void updateColors(Transition transition);
 
     QString m_iconName;
     QString m_title;

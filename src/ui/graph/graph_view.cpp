@@ -31,8 +31,9 @@ WheelStep wheelStep(const QWheelEvent& event) {
 
 } // namespace
 
-GraphView::GraphView(bool isMini, QWidget* parent, ForceLayout::Clock clock)
-    : QWidget(parent), m_style(isMini ? GraphViewStyle::mini() : GraphViewStyle::fullPane()),
+GraphView::GraphView(Size size, QWidget* parent, ForceLayout::Clock clock)
+    : QWidget(parent),
+      m_style(size == Size::Mini ? GraphViewStyle::mini() : GraphViewStyle::fullPane()),
       m_layout(m_style.layout, std::move(clock)), m_painter(m_style) {
     setAttribute(Qt::WA_OpaquePaintEvent, m_style.background.alpha() == 255);
     setMinimumSize(0, 0);

@@ -17,7 +17,7 @@ namespace zorel::ui::graph {
 
 // The notes as nodes and their links as lines, laid out by a force layout that animates
 // while it runs. The full pane lets the user drag nodes, pan, zoom, read a node's name on
-// hover and open a note by clicking it; the small variant (`isMini`) only shows the graph.
+// hover and open a note by clicking it; the small variant (Size::Mini) only shows the graph.
 // Frames are drawn only while the layout runs or after a change; a still graph costs
 // nothing.
 class GraphView : public QWidget {
@@ -29,7 +29,9 @@ public:
     static constexpr double draggingAlphaTarget = 0.3;
     static constexpr int wheelGestureMs = 150;
 
-    explicit GraphView(bool isMini, QWidget* parent = nullptr,
+    enum class Size { Full, Mini };
+
+    explicit GraphView(Size size, QWidget* parent = nullptr,
                        ForceLayout::Clock clock = ForceLayout::steadyClock());
     ~GraphView() override;
 

@@ -59,10 +59,10 @@ CommandPalette::CommandPalette(store::VaultStore& store, QWidget* parent)
             [this](const QVariant& value) { applyProgress(value.toReal()); });
     connect(&m_transition, &QVariantAnimation::finished, this, [this] {
         applyProgress(m_transition.endValue().toReal());
-        if (m_state == State::opening)
-            setState(State::shown);
-        else if (m_state == State::closing)
-            setState(State::hidden);
+        if (m_state == State::Opening)
+            setState(State::Shown);
+        else if (m_state == State::Closing)
+            setState(State::Hidden);
     });
     m_heightChange.setDuration(heightChangeMs);
     m_heightChange.setEasingCurve(easeOut());
@@ -119,8 +119,9 @@ void CommandPalette::buildBox() {
     m_results = new PaletteResultList(m_box);
     column->addWidget(m_results, 1);
     connect(m_results, &PaletteResultList::rowChosen, this, &CommandPalette::chooseRow);
-    connect(m_results, &PaletteResultList::contentHeightChanged, this,
-            [this] { placeBox(m_state == State::shown); });
+    connect(m_results, &PaletteResultList::contentHeightChanged, this, [this] {
+        placeBox(m_state == State::Shown ? Transition::Animated : Transition::Immediate);
+    });
 }
 
 void CommandPalette::rebuildEntries(const QList<store::FileEntry>& notes) {
@@ -205,7 +206,7 @@ void CommandPalette::toggle() {
 void CommandPalette::open() {
     if (isOpen())
         return;
-    const bool wasHidden = m_state == State::hidden;
+    const bool wasHidden = m_state == State::Hidden;
     QWidget* focused = QApplication::focusWidget();
     if (wasHidden || !isAncestorOf(focused))
         m_focusBeforeOpening = isAncestorOf(focused) ? nullptr : focused;
@@ -217,9 +218,9 @@ void CommandPalette::open() {
         m_search->clear();
     }
     showRowsForQuery();
-    setState(State::opening);
+    setState(State::Opening);
     setGeometry(parentWidget()->rect());
-    placeBox(false);
+    placeBox(Transition::Immediate);
     show();
     m_search->setFocus(Qt::PopupFocusReason);
     animateTo(1, openingMs, easeOut());
@@ -229,7 +230,7 @@ void CommandPalette::close() {
     if (!isOpen())
         return;
     m_heightChange.stop();
-    setState(State::closing);
+    setState(State::Closing);
     if (m_search->hasFocus())
         m_search->clearFocus();
     if (m_focusBeforeOpening)
@@ -241,7 +242,7 @@ void CommandPalette::setState(State state) {
     if (state == m_state)
         return;
     m_state = state;
-    if (state == State::hidden) {
+    if (state == State::Hidden) {
         hide();
         const QSignalBlocker quiet(m_search);
         m_search->clear();
@@ -307,12 +308,12 @@ int CommandPalette::boxHeightFor(int resultsHeight) const {
     return 2 + m_searchRow->sizeHint().height() + qMin(resultsHeight, PaletteResultList::maxHeight);
 }
 
-void CommandPalette::placeBox(bool animateHeight) {
+void CommandPalette::placeBox(Transition heightChange) {
     const int top = int(height() * boxTopShare + 0.5);
     const int width = qMax(0, qMin(boxMaxWidth, this->width() - 2 * windowMargin));
     m_box->setGeometry((this->width() - width) / 2, top, width, m_box->height());
     const int target = boxHeightFor(m_results->contentHeight());
-    if (animateHeight && target != m_boxHeight) {
+    if (heightChange == Transition::Animated && target != m_boxHeight) {
         m_heightChange.stop();
         m_heightChange.setStartValue(m_boxHeight);
         m_heightChange.setEndValue(target);
@@ -374,9 +375,9 @@ void CommandPalette::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && m_state != State::hidden) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_state != State::Hidden) {
         setGeometry(parentWidget()->rect());
-        placeBox(false);
+        placeBox(Transition::Immediate);
     }
     return QWidget::eventFilter(watched, event);
 }

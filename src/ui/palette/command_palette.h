@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/state_container.h"
+#include "ui/common/transition.h"
 #include "ui/palette/search/palette_search_index.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ class PaletteResultList;
 class CommandPalette : public QWidget {
     Q_OBJECT
 public:
-    enum class State { hidden, opening, shown, closing };
+    enum class State { Hidden, Opening, Shown, Closing };
     static constexpr int openingMs = 200;
     static constexpr int closingMs = 100;
     static constexpr int searchThrottleMs = 100;
@@ -37,7 +38,7 @@ public:
     ~CommandPalette() override;
 
     State state() const { return m_state; }
-    bool isOpen() const { return m_state == State::opening || m_state == State::shown; }
+    bool isOpen() const { return m_state == State::Opening || m_state == State::Shown; }
 
     // Opens when hidden or closing, closes when opening or shown.
     void toggle();
@@ -84,14 +85,14 @@ private:
     void setState(State state);
     void animateTo(qreal progress, int durationMs, const QEasingCurve& easing);
     void applyProgress(qreal progress);
-    void placeBox(bool animateHeight);
+    void placeBox(Transition heightChange);
     int boxHeightFor(int resultsHeight) const;
     void setBoxHeight(int height);
 
     store::VaultStore& m_store;
     store::Subscription m_subscription;
     PaletteSearchIndex m_index;
-    State m_state = State::hidden;
+    State m_state = State::Hidden;
     QPointer<QWidget> m_focusBeforeOpening;
 
     QWidget* m_box = nullptr;

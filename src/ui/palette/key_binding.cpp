@@ -9,18 +9,18 @@ namespace {
 int heldModifiers(Qt::KeyboardModifiers modifiers) {
     int held = 0;
     if (modifiers & Qt::ShiftModifier)
-        held |= int(Modifier::shift);
+        held |= int(Modifier::Shift);
     if (modifiers & Qt::AltModifier)
-        held |= int(Modifier::option);
+        held |= int(Modifier::Option);
     // Qt reports Command as Control and Control as Meta on macOS.
     const bool command =
         isApplePlatform() ? modifiers & Qt::ControlModifier : modifiers & Qt::MetaModifier;
     const bool control =
         isApplePlatform() ? modifiers & Qt::MetaModifier : modifiers & Qt::ControlModifier;
     if (command)
-        held |= int(Modifier::command);
+        held |= int(Modifier::Command);
     if (control)
-        held |= int(Modifier::control);
+        held |= int(Modifier::Control);
     return held;
 }
 
@@ -37,7 +37,7 @@ bool KeyBinding::matches(const QKeyEvent& event) const {
 }
 
 KeyBinding paletteToggleBinding() {
-    return {Qt::Key_K, int(isApplePlatform() ? Modifier::command : Modifier::control)};
+    return {Qt::Key_K, int(isApplePlatform() ? Modifier::Command : Modifier::Control)};
 }
 
 } // namespace zorel::ui::palette

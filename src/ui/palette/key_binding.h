@@ -8,7 +8,7 @@ namespace zorel::ui::palette {
 
 // The modifiers as the user names them. Qt calls the Command key "Control" on macOS and the
 // Control key "Meta" there; these names hide that.
-enum class Modifier { none = 0, shift = 1, command = 2, option = 4, control = 8 };
+enum class Modifier { None = 0, Shift = 1, Command = 2, Option = 4, Control = 8 };
 
 // A key and the modifiers that must be held with it, no more and no fewer (Caps Lock and
 // the keypad flag do not count).

@@ -17,7 +17,7 @@ namespace zorel::ui::palette {
 
 namespace {
 
-const int control = int(Modifier::control);
+const int control = int(Modifier::Control);
 
 const KeyBinding upKeys[] = {{Qt::Key_Up, 0}, {Qt::Key_P, control}};
 const KeyBinding downKeys[] = {{Qt::Key_Down, 0}, {Qt::Key_N, control}};
@@ -99,7 +99,7 @@ bool PaletteKeys::handleOpenPalette(QWidget* target, QKeyEvent* key) {
 }
 
 bool PaletteKeys::handleEntryShortcut(QWidget* target, const QKeyEvent* key) {
-    if (m_palette.state() == CommandPalette::State::shown || !anyMatches(entryKeys, *key))
+    if (m_palette.state() == CommandPalette::State::Shown || !anyMatches(entryKeys, *key))
         return false;
     if (takesText(QApplication::focusWidget()) || takesText(target))
         return false;

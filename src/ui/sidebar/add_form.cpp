@@ -75,7 +75,7 @@ void AddForm::open(Kind kind) {
         m_open = true;
         m_field->clear();
         show();
-        animateTo(true);
+        animate(QAbstractAnimation::Forward);
         emit openChanged(true);
     }
     m_field->setFocus(Qt::OtherFocusReason);
@@ -85,12 +85,12 @@ void AddForm::close() {
     if (!m_open)
         return;
     m_open = false;
-    animateTo(false);
+    animate(QAbstractAnimation::Backward);
     emit openChanged(false);
 }
 
-void AddForm::animateTo(bool open) {
-    m_animation->setDirection(open ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+void AddForm::animate(QAbstractAnimation::Direction direction) {
+    m_animation->setDirection(direction);
     if (m_animation->state() != QAbstractAnimation::Running)
         m_animation->start();
 }

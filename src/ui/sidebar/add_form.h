@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QWidget>
 
 class QLabel;
@@ -41,7 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void animateTo(bool open);
+    // Grows (Forward) or shrinks (Backward) the form.
+    void animate(QAbstractAnimation::Direction direction);
 
     bool m_open = false;
     Kind m_kind = Kind::Note;

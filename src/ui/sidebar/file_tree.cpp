@@ -69,7 +69,7 @@ bool FileTree::isExpanded(const QString& folderPath) const {
     return found != m_expanded.cend() && found.value()->direction() == QAbstractAnimation::Forward;
 }
 
-void FileTree::setExpanded(const QString& folderPath, bool expanded, bool animate) {
+void FileTree::setExpanded(const QString& folderPath, bool expanded, Transition transition) {
     if (isExpanded(folderPath) == expanded)
         return;
     QVariantAnimation* animation = m_expanded.value(folderPath);
@@ -96,7 +96,7 @@ void FileTree::setExpanded(const QString& folderPath, bool expanded, bool animat
         m_expanded.insert(folderPath, animation);
     }
     animation->setDirection(expanded ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
-    if (animate) {
+    if (transition == Transition::Animated) {
         if (animation->state() != QAbstractAnimation::Running)
             animation->start();
     } else {

@@ -2,6 +2,7 @@
 
 #include "store/vault_state.h"
 #include "ui/common/hover_fader.h"
+#include "ui/common/transition.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -25,7 +26,8 @@ public:
     void setActivePath(const QString& path);
 
     bool isExpanded(const QString& folderPath) const;
-    void setExpanded(const QString& folderPath, bool expanded, bool animate = true);
+    void setExpanded(const QString& folderPath, bool expanded,
+                     Transition transition = Transition::Animated);
     // Runs running expand and collapse animations to their end (tests, hiding).
     void finishAnimations();
 

@@ -35,14 +35,17 @@ IconDock::IconDock(QWidget* parent) : QWidget(parent) {
     connect(m_search, &QAbstractButton::clicked, this, &IconDock::searchClicked);
     connect(m_sidebar, &QAbstractButton::clicked, this, &IconDock::sidebarToggleClicked);
     connect(m_settings, &QAbstractButton::clicked, this, &IconDock::settingsClicked);
-    showState(false, true);
+    showViewMode(store::ViewMode::Editor);
+    showSidebarOpen(true);
 }
 
-void IconDock::showState(bool graphMode, bool sidebarOpen) {
-    m_editor->setActive(!graphMode);
-    m_graph->setActive(graphMode);
-    m_sidebar->setIconName(sidebarOpen ? QStringLiteral("sidebar-hide")
-                                       : QStringLiteral("sidebar-show"));
+void IconDock::showViewMode(store::ViewMode mode) {
+    m_editor->setActive(mode == store::ViewMode::Editor);
+    m_graph->setActive(mode == store::ViewMode::Graph);
+}
+
+void IconDock::showSidebarOpen(bool open) {
+    m_sidebar->setIconName(open ? QStringLiteral("sidebar-hide") : QStringLiteral("sidebar-show"));
 }
 
 } // namespace zorel::ui

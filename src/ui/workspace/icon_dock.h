@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/vault_state.h"
+
 #include <QWidget>
 
 namespace zorel::ui {
@@ -13,8 +15,10 @@ class IconDock : public QWidget {
 public:
     explicit IconDock(QWidget* parent = nullptr);
 
-    // Highlights the button of the shown view and points the sidebar chevron.
-    void showState(bool graphMode, bool sidebarOpen);
+    // Highlights the button of the shown view.
+    void showViewMode(store::ViewMode mode);
+    // Points the sidebar button at hiding the sidebar while it is open, at showing it else.
+    void showSidebarOpen(bool open);
 
     IconButton* editorButton() const { return m_editor; }
     IconButton* graphButton() const { return m_graph; }

@@ -27,13 +27,16 @@ QLabel* styledLabel(const QString& text, const char* styleClass, QWidget* parent
     return label;
 }
 
+// The last row of a page has no rule under it.
+enum class RowPlace { Inner, Last };
+
 // A row of a settings page: label and description on the left, a value chip on the right.
-QWidget* settingRow(const QString& label, const QString& description, QLabel* value, bool last,
-                    QWidget* parent) {
+QWidget* settingRow(const QString& label, const QString& description, QLabel* value,
+                    RowPlace place, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setAttribute(Qt::WA_StyledBackground);
     setStyleClass(row, {QStringLiteral("setting-row")});
-    setState(row, "is-last", last);
+    setState(row, "is-last", place == RowPlace::Last);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 14, 0, 14);
     layout->setSpacing(16);
@@ -145,19 +148,19 @@ QWidget* SettingsWindow::buildGeneralPage() {
     return pageOf(
         {settingRow(QStringLiteral("Vault Location"),
                     QStringLiteral("Directory where your notes are stored."), m_vaultLocation,
-                    false, m_modal),
+                    RowPlace::Inner, m_modal),
          settingRow(QStringLiteral("Auto-save"),
                     QStringLiteral("Notes save automatically as you type (400ms debounce)."),
-                    styledLabel(QStringLiteral("Enabled"), "setting-value", nullptr), true,
-                    m_modal)},
+                    styledLabel(QStringLiteral("Enabled"), "setting-value", nullptr),
+                    RowPlace::Last, m_modal)},
         m_modal);
 }
 
 QWidget* SettingsWindow::buildAppearancePage() {
     return pageOf(
         {settingRow(QStringLiteral("Theme"), QStringLiteral("Visual style."),
-                    styledLabel(QStringLiteral("Dark (Tarnelle)"), "setting-value", nullptr), true,
-                    m_modal)},
+                    styledLabel(QStringLiteral("Dark (Tarnelle)"), "setting-value", nullptr),
+                    RowPlace::Last, m_modal)},
         m_modal);
 }
 

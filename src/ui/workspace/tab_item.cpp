@@ -53,7 +53,7 @@ void TabItem::setActive(bool active) {
         return;
     m_active = active;
     setState(this, "is-active", active);
-    updateLook(isVisible());
+    updateLook(isVisible() ? Transition::Animated : Transition::Immediate);
 }
 
 QSize TabItem::sizeHint() const {
@@ -62,7 +62,7 @@ QSize TabItem::sizeHint() const {
     return {qBound(minWidth, content, maxWidth), 37};
 }
 
-void TabItem::updateLook(bool animate) {
+void TabItem::updateLook(Transition transition) {
     QColor ground = color::bg1;
     QColor text = color::tx3;
     if (m_active) {
@@ -71,7 +71,7 @@ void TabItem::updateLook(bool animate) {
         ground = color::bg2;
         text = color::tx2;
     }
-    if (animate) {
+    if (transition == Transition::Animated) {
         m_ground.setTarget(ground);
         m_text.setTarget(text);
     } else {
@@ -104,12 +104,12 @@ void TabItem::paintEvent(QPaintEvent*) {
 
 void TabItem::enterEvent(QEnterEvent*) {
     m_hovered = true;
-    updateLook(true);
+    updateLook(Transition::Animated);
 }
 
 void TabItem::leaveEvent(QEvent*) {
     m_hovered = false;
-    updateLook(true);
+    updateLook(Transition::Animated);
 }
 
 void TabItem::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/color_transition.h"
+#include "ui/common/transition.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void updateLook(bool animate);
+    void updateLook(Transition transition);
 
     QString m_path;
     QString m_label;

@@ -155,7 +155,7 @@ void Workspace::resizeEvent(QResizeEvent*) {
 
 void Workspace::updateBlur() {
     const int radius = m_settings->isVisible()                                        ? 8
-                       : m_palette->state() != palette::CommandPalette::State::hidden ? 6
+                       : m_palette->state() != palette::CommandPalette::State::Hidden ? 6
                                                                                       : 0;
     if (radius == 0) {
         m_content->setGraphicsEffect(nullptr);
@@ -178,7 +178,7 @@ void Workspace::showSidebar(bool shown) {
         QWidget* area = m_sidebar->localGraphCanvas();
         auto* fill = new QVBoxLayout(area);
         fill->setContentsMargins(0, 0, 0, 0);
-        m_localGraphView = new graph::GraphView(true, area);
+        m_localGraphView = new graph::GraphView(graph::GraphView::Size::Mini, area);
         fill->addWidget(m_localGraphView);
         graph::linkToStore(*m_localGraphView, m_store, *m_graphRecords);
     } else {
@@ -197,7 +197,7 @@ void Workspace::showGraphView(bool shown) {
     if (shown == !m_graphView.isNull())
         return;
     if (shown) {
-        m_graphView = new graph::GraphView(false, m_graph);
+        m_graphView = new graph::GraphView(graph::GraphView::Size::Full, m_graph);
         m_graph->setCanvas(m_graphView);
         graph::linkToStore(*m_graphView, m_store, *m_graphRecords);
     } else {
@@ -208,7 +208,8 @@ void Workspace::showGraphView(bool shown) {
 
 void Workspace::render(const VaultState& state) {
     const bool graphMode = state.viewMode == ViewMode::Graph;
-    m_dock->showState(graphMode, state.isSidebarOpen);
+    m_dock->showViewMode(state.viewMode);
+    m_dock->showSidebarOpen(state.isSidebarOpen);
     showSidebar(state.vaultPath.has_value() && state.isSidebarOpen);
     showGraphView(state.vaultPath.has_value() && graphMode);
 

@@ -54,7 +54,9 @@ public:
 
     // With an arena, the parser and the trees it gives take their memory from one that
     // lives as long as the parser; the trees must go before it.
-    explicit CmarkParser(bool withArena = false);
+    enum class Memory { Heap, Arena };
+
+    explicit CmarkParser(Memory memory = Memory::Heap);
     ~CmarkParser();
     CmarkParser(const CmarkParser&) = delete;
     CmarkParser& operator=(const CmarkParser&) = delete;

@@ -201,7 +201,9 @@ private:
             return;
         case GUMBO_TAG_P:
             ++m_paragraphElements;
-            readTextblock(element, {NodeType::Paragraph, {}, true, false}, marks, spanStyle, depth);
+            readTextblock(element,
+                          {.type = NodeType::Paragraph, .attrs = {}, .explicitElement = true},
+                          marks, spanStyle, depth);
             return;
         case GUMBO_TAG_H1:
         case GUMBO_TAG_H2:
@@ -210,8 +212,10 @@ private:
         case GUMBO_TAG_H5:
         case GUMBO_TAG_H6: {
             const int level = 1 + int(tag) - int(GUMBO_TAG_H1);
-            readTextblock(element, {NodeType::Heading, {{"level", level}}, true, false}, marks,
-                          spanStyle, depth);
+            readTextblock(
+                element,
+                {.type = NodeType::Heading, .attrs = {{"level", level}}, .explicitElement = true},
+                marks, spanStyle, depth);
             return;
         }
         case GUMBO_TAG_BLOCKQUOTE:

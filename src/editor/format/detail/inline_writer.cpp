@@ -91,7 +91,7 @@ QString codeSpan(const QString& text) {
 
 class InlineWriter {
 public:
-    explicit InlineWriter(bool lineStartEscapes) : m_lineStartEscapes(lineStartEscapes) {}
+    explicit InlineWriter(LineStarts lineStarts) : m_lineStarts(lineStarts) {}
 
     QString write(const Fragment& content) {
         std::vector<const Node*> items;
@@ -106,7 +106,7 @@ public:
             items.pop_back();
 
         m_out.reserve(textSize + textSize / 4 + 16);
-        m_atLineStart = m_lineStartEscapes;
+        m_atLineStart = m_lineStarts == LineStarts::Escape;
         for (size_t i = 0; i < items.size(); ++i) {
             const Node* next = i + 1 < items.size() ? items[i + 1] : nullptr;
             const Node* previous = i > 0 ? items[i - 1] : nullptr;
@@ -242,14 +242,14 @@ private:
         writePendingSpace();
         m_out += QLatin1String("\\\n");
         m_atLineStart = true;
-        m_continuationLine = true;
+        m_line = ParagraphLine::Continuation;
     }
 
     void writeText(QStringView text) {
         if (m_atLineStart) {
             QString escaped;
             appendEscapedMarkdownText(escaped, text);
-            m_out += escapeLineStart(escaped, m_continuationLine);
+            m_out += escapeLineStart(escaped, m_line);
         } else {
             appendEscapedMarkdownText(m_out, text);
         }
@@ -437,9 +437,9 @@ private:
         }
     }
 
-    bool m_lineStartEscapes;
+    LineStarts m_lineStarts;
     bool m_atLineStart = false;
-    bool m_continuationLine = false;
+    ParagraphLine m_line = ParagraphLine::First;
     QString m_out;
     QStringView m_pendingSpace; // into the last run's text
     std::vector<OpenMark> m_open;
@@ -449,8 +449,8 @@ private:
 
 } // namespace
 
-QString writeInlineContent(const Fragment& content, bool lineStartEscapes) {
-    return InlineWriter(lineStartEscapes).write(content);
+QString writeInlineContent(const Fragment& content, LineStarts lineStarts) {
+    return InlineWriter(lineStarts).write(content);
 }
 
 } // namespace zorel::editor::format

@@ -6,10 +6,13 @@
 
 namespace zorel::editor::format {
 
+// Whether text at the start of a line is escaped where it would start a block. A heading's
+// text keeps it: nothing it holds can start another block.
+enum class LineStarts { Escape, Keep };
+
 // Writes a text block's inline content as markdown: marks opened and closed in rank order,
 // escaped text, hard breaks as a backslash and a line feed, and emphasis delimiters moved
-// where CommonMark reads them as delimiters. `lineStartEscapes` is false for headings,
-// whose first text cannot start another block.
-QString writeInlineContent(const Fragment& content, bool lineStartEscapes);
+// where CommonMark reads them as delimiters.
+QString writeInlineContent(const Fragment& content, LineStarts lineStarts);
 
 } // namespace zorel::editor::format

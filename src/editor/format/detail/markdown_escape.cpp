@@ -81,12 +81,12 @@ void appendEscapedMarkdownText(QString& out, QStringView text) {
     appendEscaped(out, text);
 }
 
-QString escapeLineStart(const QString& text, bool continuation) {
+QString escapeLineStart(const QString& text, ParagraphLine line) {
     if (text.startsWith(QStringLiteral("+ ")) || text == u"+")
         return u'\\' + text;
     if (text.startsWith(u'-'))
         return u'\\' + text;
-    if (continuation && text.startsWith(u'='))
+    if (line == ParagraphLine::Continuation && text.startsWith(u'='))
         return u'\\' + text;
     // Both patterns below need a "#" or a digit.
     if (std::none_of(text.begin(), text.end(),

@@ -121,7 +121,10 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
 
 } // namespace
 
-ParsedNote::ParsedNote(qsizetype bytes) : parser(bytes <= CmarkParser::arenaLimit), bytes(bytes) {}
+ParsedNote::ParsedNote(qsizetype bytes)
+    : parser(bytes <= CmarkParser::arenaLimit ? CmarkParser::Memory::Arena
+                                              : CmarkParser::Memory::Heap),
+      bytes(bytes) {}
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
     const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());

@@ -48,8 +48,9 @@ void sendWheel(QWidget& view, QPointF at, int angle) {
 
 class GraphViewTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GraphView> makeView(bool mini, std::shared_ptr<GraphRecords> records) {
-        auto view = std::make_unique<GraphView>(mini, nullptr, [this] { return now; });
+    std::unique_ptr<GraphView> makeView(GraphView::Size size,
+                                        std::shared_ptr<GraphRecords> records) {
+        auto view = std::make_unique<GraphView>(size, nullptr, [this] { return now; });
         view->resize(400, 300);
         view->takeData(std::move(records));
         return view;
@@ -64,20 +65,20 @@ TEST_F(GraphViewTest, ScaleFollowsTheNumberOfNodes) {
         double scale;
     } cases[] = {{1, 4}, {8, 2}, {125, 0.8}, {126, 4 / std::cbrt(126.0)}, {1000, 0.4}};
     for (const auto& c : cases) {
-        const auto view = makeView(false, graphOf(c.nodes));
+        const auto view = makeView(GraphView::Size::Full, graphOf(c.nodes));
         EXPECT_NEAR(view->scale(), c.scale, 1e-12) << c.nodes << " nodes";
     }
     EXPECT_LT(4 / std::cbrt(126.0), 0.8);
 }
 
 TEST_F(GraphViewTest, EmptyGraphKeepsTheScaleAndDoesNotAnimate) {
-    const auto view = makeView(false, graphOf(0));
+    const auto view = makeView(GraphView::Size::Full, graphOf(0));
     EXPECT_EQ(view->scale(), 1);
     EXPECT_FALSE(view->isAnimating());
 }
 
 TEST_F(GraphViewTest, NewDataKeepsTheUsersZoomButNotTheirPan) {
-    const auto view = makeView(false, graphOf(8));
+    const auto view = makeView(GraphView::Size::Full, graphOf(8));
     const QPointF centre(200, 150);
     // A pan moves the picture; a new graph still takes the automatic scale about the
     // centre, keeping the graph point there.
@@ -98,7 +99,7 @@ TEST_F(GraphViewTest, NewDataKeepsTheUsersZoomButNotTheirPan) {
 
 TEST_F(GraphViewTest, APressThatMovesFivePixelsOrLessIsAClick) {
     for (const double moved : {4.0, 6.0}) {
-        const auto view = makeView(false, graphOf(3, {{0, 1}}));
+        const auto view = makeView(GraphView::Size::Full, graphOf(3, {{0, 1}}));
         QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
         const auto& records = *view->layout().records();
         const QPointF start(records.x[1], records.y[1]);
@@ -127,7 +128,7 @@ TEST_F(GraphViewTest, APressThatMovesFivePixelsOrLessIsAClick) {
 }
 
 TEST_F(GraphViewTest, ACountedDragWarmsTheLayoutAndPinsTheNodeUntilRelease) {
-    const auto view = makeView(false, graphOf(3, {{0, 1}}));
+    const auto view = makeView(GraphView::Size::Full, graphOf(3, {{0, 1}}));
     const QPointF from = view->screenPosition(2);
     sendMouse(*view, QEvent::MouseButtonPress, from);
     EXPECT_TRUE(view->layout().records()->isFixed(2));
@@ -142,14 +143,14 @@ TEST_F(GraphViewTest, ACountedDragWarmsTheLayoutAndPinsTheNodeUntilRelease) {
 }
 
 TEST_F(GraphViewTest, AClickOnTheBackgroundDoesNothing) {
-    const auto view = makeView(false, graphOf(2));
+    const auto view = makeView(GraphView::Size::Full, graphOf(2));
     QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
     pressMoveRelease(*view, QPointF(2, 2), QPointF(2, 2));
     EXPECT_TRUE(clicked.isEmpty());
 }
 
 TEST_F(GraphViewTest, TheWheelZoomsAboutThePointerWithinItsLimits) {
-    const auto view = makeView(false, graphOf(1));
+    const auto view = makeView(GraphView::Size::Full, graphOf(1));
     const QPointF pointer(300, 80);
     const QPointF graphPoint = view->transform().toGraph(pointer, view->size());
     sendWheel(*view, pointer, 120); // one notch away from the user zooms in
@@ -171,7 +172,7 @@ TEST_F(GraphViewTest, TheWheelZoomsAboutThePointerWithinItsLimits) {
 TEST_F(GraphViewTest, ThePointerAreaIsFourGraphUnitsPlusOnePixel) {
     // At scale 4 a node's pointer area reaches 4 × 4 + 1 = 17 pixels, short of the drawn
     // disc's 20.
-    const auto view = makeView(false, graphOf(1));
+    const auto view = makeView(GraphView::Size::Full, graphOf(1));
     const QPointF centre = view->screenPosition(0);
     for (const double distance : {16.9, 17.1}) {
         QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
@@ -182,7 +183,7 @@ TEST_F(GraphViewTest, ThePointerAreaIsFourGraphUnitsPlusOnePixel) {
 }
 
 TEST_F(GraphViewTest, TheTopmostNodeWinsWhereAreasOverlap) {
-    const auto view = makeView(false, graphOf(3));
+    const auto view = makeView(GraphView::Size::Full, graphOf(3));
     auto& records = *view->layout().records();
     for (int i = 0; i < 3; ++i) {
         records.x[i] = i; // one graph unit apart, well inside each other's areas
@@ -197,7 +198,7 @@ TEST_F(GraphViewTest, TheTopmostNodeWinsWhereAreasOverlap) {
 }
 
 TEST_F(GraphViewTest, HoveringANodeNamesItAndShowsAPointingHand) {
-    const auto view = makeView(false, graphOf(2));
+    const auto view = makeView(GraphView::Size::Full, graphOf(2));
     const QPointF at = view->screenPosition(1);
     sendMouse(*view, QEvent::MouseMove, at, Qt::NoButton);
     EXPECT_EQ(view->hoveredNode(), 1);
@@ -234,7 +235,7 @@ TEST(HoverLabelPlacement, StaysInsideAndFlipsAboveNearTheBottom) {
 }
 
 TEST_F(GraphViewTest, FramesStopFifteenSecondsAfterARestart) {
-    const auto view = makeView(false, graphOf(5, {{0, 1}, {1, 2}}));
+    const auto view = makeView(GraphView::Size::Full, graphOf(5, {{0, 1}, {1, 2}}));
     EXPECT_TRUE(view->isAnimating());
     view->advanceFrame();
     now += ForceLayout::coolDownMs;
@@ -250,7 +251,7 @@ TEST_F(GraphViewTest, FramesStopFifteenSecondsAfterARestart) {
 }
 
 TEST_F(GraphViewTest, TheSmallVariantIgnoresThePointer) {
-    const auto view = makeView(true, graphOf(4, {{0, 1}}));
+    const auto view = makeView(GraphView::Size::Mini, graphOf(4, {{0, 1}}));
     QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
     const ViewTransform before = view->transform();
     const auto& records = *view->layout().records();
@@ -274,7 +275,7 @@ TEST_F(GraphViewTest, TheSmallVariantIgnoresThePointer) {
 }
 
 TEST(GraphViewScale, SmallVariantUsesTheSameAutomaticScale) {
-    GraphView view(true);
+    GraphView view(GraphView::Size::Mini);
     view.takeData(graphOf(8));
     EXPECT_DOUBLE_EQ(view.scale(), 2);
 }

@@ -35,9 +35,9 @@ protected:
 
     void openPalette() {
         press(Qt::Key_K, commandKey);
-        ASSERT_EQ(palette().state(), State::opening);
+        ASSERT_EQ(palette().state(), State::Opening);
         palette().finishAnimations();
-        ASSERT_EQ(palette().state(), State::shown);
+        ASSERT_EQ(palette().state(), State::Shown);
     }
 
     void type(const QString& text) {
@@ -94,27 +94,27 @@ TEST_F(CommandPaletteTest, TogglesThroughItsFourStatesAndRestoresTheFocus) {
     ASSERT_TRUE(waitUntil([&] { return outside.hasFocus(); }));
 
     press(Qt::Key_K, commandKey);
-    EXPECT_EQ(palette().state(), State::opening);
+    EXPECT_EQ(palette().state(), State::Opening);
     EXPECT_TRUE(palette().isVisible());
     EXPECT_TRUE(palette().searchField()->hasFocus());
     press(Qt::Key_K, commandKey); // back while still opening
-    EXPECT_EQ(palette().state(), State::closing);
+    EXPECT_EQ(palette().state(), State::Closing);
     EXPECT_TRUE(outside.hasFocus());
     press(Qt::Key_K, commandKey); // and open again while closing
-    EXPECT_EQ(palette().state(), State::opening);
+    EXPECT_EQ(palette().state(), State::Opening);
     palette().finishAnimations();
-    EXPECT_EQ(palette().state(), State::shown);
+    EXPECT_EQ(palette().state(), State::Shown);
 
     press(Qt::Key_Escape);
-    EXPECT_EQ(palette().state(), State::closing);
+    EXPECT_EQ(palette().state(), State::Closing);
     EXPECT_TRUE(outside.hasFocus());
     EXPECT_TRUE(palette().isVisible()); // fading out
     palette().finishAnimations();
-    EXPECT_EQ(palette().state(), State::hidden);
+    EXPECT_EQ(palette().state(), State::Hidden);
     EXPECT_FALSE(palette().isVisible());
     // Escape with the palette hidden is left to the window.
     press(Qt::Key_Escape);
-    EXPECT_EQ(palette().state(), State::hidden);
+    EXPECT_EQ(palette().state(), State::Hidden);
 }
 
 TEST_F(CommandPaletteTest, ThePressOutsideTheBoxClosesAndReachesNothingBeneath) {
@@ -128,19 +128,19 @@ TEST_F(CommandPaletteTest, ThePressOutsideTheBoxClosesAndReachesNothingBeneath) 
     openPalette();
     outside.setText("kept");
     QTest::mouseClick(&palette(), Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(palette().state(), State::closing);
+    EXPECT_EQ(palette().state(), State::Closing);
     EXPECT_TRUE(outside.hasFocus());
     EXPECT_EQ(outside.text(), "kept");
     // A press inside the box keeps it open.
     openPalette();
     QTest::mouseClick(&palette(), Qt::LeftButton, {}, palette().box()->geometry().center());
-    EXPECT_EQ(palette().state(), State::shown);
+    EXPECT_EQ(palette().state(), State::Shown);
 }
 
 TEST_F(CommandPaletteTest, TheDockButtonOpensIt) {
     openVault();
     emit workspace->dock()->searchClicked();
-    EXPECT_EQ(palette().state(), State::opening);
+    EXPECT_EQ(palette().state(), State::Opening);
 }
 
 TEST_F(CommandPaletteTest, ArrowsAndControlKeysMoveWithoutWrappingAndCreateNothing) {
@@ -185,7 +185,7 @@ TEST_F(CommandPaletteTest, EnterOnANoteOpensItInTheEditor) {
     type("beta");
     EXPECT_EQ(activeId(), "open-" + vault.path("Beta.md"));
     press(Qt::Key_Return);
-    EXPECT_EQ(palette().state(), State::closing);
+    EXPECT_EQ(palette().state(), State::Closing);
     settle();
     EXPECT_EQ(store->state().activeTab, vault.path("Beta.md"));
     EXPECT_EQ(store->state().viewMode, store::ViewMode::Editor);
@@ -198,7 +198,7 @@ TEST_F(CommandPaletteTest, AQueryMatchingNothingShowsNoRowsAndEnterDoesNothing) 
     type("zzzz");
     EXPECT_TRUE(list().rows().isEmpty());
     press(Qt::Key_Return);
-    EXPECT_EQ(palette().state(), State::shown);
+    EXPECT_EQ(palette().state(), State::Shown);
 }
 
 TEST_F(CommandPaletteTest, ReopeningShowsAnEmptyQueryAndTheFullList) {
@@ -270,11 +270,11 @@ TEST_F(CommandPaletteTest, SingleKeysRunTheCommandsOnlyOutsideTextAndWithoutModi
     press(Qt::Key_K, Qt::ShiftModifier | commandKey);
     settle();
     EXPECT_FALSE(noteExists("Untitled.md"));
-    EXPECT_EQ(palette().state(), State::hidden);
+    EXPECT_EQ(palette().state(), State::Hidden);
 
     press(Qt::Key_G);
     EXPECT_EQ(store->state().viewMode, store::ViewMode::Graph);
-    EXPECT_EQ(palette().state(), State::hidden);
+    EXPECT_EQ(palette().state(), State::Hidden);
 
     QLineEdit field(workspace);
     field.show();
@@ -332,7 +332,7 @@ TEST_F(CommandPaletteTest, HoverActivatesOnlyAfterThePointerMoved) {
     QTest::mouseMove(viewport, list().rowRect(4).center());
     EXPECT_EQ(list().activeRow(), 4);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, list().rowRect(5).center());
-    EXPECT_EQ(palette().state(), State::closing);
+    EXPECT_EQ(palette().state(), State::Closing);
     settle();
     EXPECT_EQ(store->state().activeTab, vault.path("b.md"));
 }
