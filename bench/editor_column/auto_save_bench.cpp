@@ -1,6 +1,6 @@
 // What auto-save costs a keystroke, and what a save costs when it fires, for notes of
 // 100 KB and 1 MB.
-#include "note_format/generated_note.h"
+#include "generators/generated_note.h"
 
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
@@ -16,7 +16,7 @@ using namespace zorel;
 
 editor::Node generatedDocument(int bytes) {
     std::mt19937 random(7);
-    return editor::format::readMarkdown(editor::format::generatedNote(random, bytes));
+    return editor::format::readMarkdown(generators::generatedNote(random, bytes));
 }
 
 QCoro::Task<host::Status> neverCalled(QString, QString) {

@@ -7,7 +7,7 @@
 #include "editor/view/editor_view.h"
 #include "ui/theme/theme.h"
 
-#include "generated_note.h"
+#include "generators/generated_note.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,7 +31,7 @@ const QString& note(int kilobytes) {
     auto& text = notes[kilobytes];
     if (text.isEmpty()) {
         std::mt19937 random(7);
-        text = zorel::editor::format::generatedNote(random, kilobytes * 1024);
+        text = zorel::generators::generatedNote(random, kilobytes * 1024);
     }
     return text;
 }

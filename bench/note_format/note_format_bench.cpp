@@ -2,15 +2,15 @@
 // 100 KB note, and a generated vault of 10,000 notes (about 12 MB).
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
-#include "generated_note.h"
+#include "generators/generated_note.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
-using zorel::editor::format::generatedNote;
 using zorel::editor::format::readMarkdown;
 using zorel::editor::format::writeMarkdown;
+using zorel::generators::generatedNote;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Opening a generated vault (scan and first graph) and the graph recompute after a save,
 // with the real store on the real host.
-#include "vault_generator.h"
+#include "generators/vault_generator.h"
 
 #include "store/favorites_storage.h"
 #include "store/vault_store.h"
@@ -31,7 +31,7 @@ public:
 // One generated vault for the whole run, granted as the open panel grants it.
 struct Vault {
     Vault() {
-        paths = bench::generateVault(root(), bench::VaultShape{});
+        paths = generators::generateVault(root(), generators::VaultShape{});
         runtime->scope.allowFolder(root(), true);
         // A vault's notes were written some time ago; files changed within the last
         // seconds are always read again, so let the fresh ones settle.
@@ -107,7 +107,7 @@ BENCHMARK(BM_GraphRecomputeAfterSave)->Unit(benchmark::kMillisecond)->Iterations
 void BM_OpenDeepVault(benchmark::State& state) {
     QTemporaryDir dir;
     const int depth = int(state.range(0));
-    bench::generateFolderChain(dir.path(), depth);
+    generators::generateFolderChain(dir.path(), depth);
     auto runtime = std::make_shared<host::HostRuntime>();
     runtime->scope.allowFolder(dir.path(), true);
     host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<NoDialog>(),

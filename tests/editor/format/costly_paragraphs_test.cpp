@@ -2,7 +2,7 @@
 #include "editor/format/detail/costly_paragraphs.h"
 #include "editor/format/markdown_reader.h"
 
-#include "generated_note.h"
+#include "generators/generated_note.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ QByteArray repeated(const char* unit, int times) {
 TEST(CostlyParagraphs, LeavesCheapTextAsItIs) {
     std::mt19937 random(9);
     const QByteArray cheap[] = {
-        generatedNote(random, 300 * 1024).toUtf8(),
+        generators::generatedNote(random, 300 * 1024).toUtf8(),
         // A long table and a long list are many small inline texts, not one paragraph.
         "| a | b |\n|---|---|\n" + repeated("| **x** [l](u) _y_ | [m](v) |\n", 3000),
         // Costly as one stretch of lines, cheap once parsed: only the parse tells.

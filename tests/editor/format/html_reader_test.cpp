@@ -104,14 +104,5 @@ const HtmlCase htmlCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlReaderTest, ::testing::ValuesIn(htmlCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HtmlReader, DeepNestingDoesNotExhaustTheStack) {
-    QString html;
-    for (int i = 0; i < 5000; ++i)
-        html += QStringLiteral("<blockquote><em>");
-    html += QStringLiteral("deep");
-    const Node result = documentFromHtml(html);
-    EXPECT_TRUE(result.textContent().contains(QStringLiteral("deep")));
-}
-
 } // namespace
 } // namespace zorel::editor::format

@@ -5,7 +5,7 @@
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
 #include "editor/format/markdown_reader.h"
-#include "generated_note.h"
+#include "generators/generated_note.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ std::vector<QString> generatedNotes() {
     std::mt19937 random(3);
     std::vector<QString> notes;
     for (int i = 0; i < 30; ++i)
-        notes.push_back(generatedNote(random, 200 + int(random() % 4000)));
+        notes.push_back(generators::generatedNote(random, 200 + int(random() % 4000)));
     return notes;
 }
 

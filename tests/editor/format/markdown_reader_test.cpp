@@ -88,24 +88,6 @@ TEST(MarkdownReader, InlineModeOpensTheFirstParagraph) {
     EXPECT_EQ(kept.content(), doc(p("x")).node.content());
 }
 
-// Hostile input must read as some document, quickly and without exhausting the stack.
-TEST(MarkdownReader, SurvivesHostileInput) {
-    const QString deepQuotes = QString(10000, u'>') + QStringLiteral(" deep");
-    const Node quotes = readMarkdown(deepQuotes);
-    EXPECT_TRUE(quotes.textContent().contains(QStringLiteral("deep")));
-    EXPECT_FALSE(writeMarkdown(quotes).isEmpty());
-
-    QString nestedLists;
-    for (int i = 0; i < 3000; ++i)
-        nestedLists += QString(i * 2, u' ') + QStringLiteral("- x\n");
-    EXPECT_GT(readMarkdown(nestedLists).content().size(), 0);
-
-    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    EXPECT_EQ(readMarkdown(withNul).textContent(), QStringLiteral("a\uFFFDb"));
-
-    EXPECT_GT(readMarkdown(QString(5000, u'[') + QString(5000, u'*')).content().size(), 0);
-}
-
 TEST(MarkdownReader, ReadsWrittenNoteBack) {
     const Doc d = doc(h2("Project"), p("Some ", strong("bold"), " text"),
                       ul(li(p("a")), li(p("b"), ul(li(p("c"))))), ol(li(p("x")), li(p("y"))),

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace zorel::bench {
+namespace zorel::generators {
 
 struct VaultShape {
     int notes = 10'000;
@@ -23,4 +23,4 @@ QStringList generateVault(const QString& root, const VaultShape& shape);
 // deepest. Returns the note's path.
 QString generateFolderChain(const QString& root, int depth);
 
-} // namespace zorel::bench
+} // namespace zorel::generators

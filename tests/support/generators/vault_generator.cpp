@@ -1,11 +1,11 @@
-#include "vault_generator.h"
+#include "generators/vault_generator.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <random>
 
-namespace zorel::bench {
+namespace zorel::generators {
 
 namespace {
 const char* const words[] = {"graph", "note", "idea", "local", "vault", "draft", "link",
@@ -53,4 +53,4 @@ QString generateFolderChain(const QString& root, int depth) {
     return note.fileName();
 }
 
-} // namespace zorel::bench
+} // namespace zorel::generators

@@ -5,7 +5,7 @@
 
 #include <random>
 
-namespace zorel::editor::format {
+namespace zorel::generators {
 
 // A note with what notes hold: headings, paragraphs with marks, links and wiki links,
 // lists, a quote, code, and the HTML fragments for underline and colour.
@@ -71,4 +71,4 @@ inline QString generatedNote(std::mt19937& random, int targetBytes) {
     return note;
 }
 
-} // namespace zorel::editor::format
+} // namespace zorel::generators
