@@ -100,7 +100,19 @@ Target targetAt(const BlockLayouts& layouts, QPointF point) {
     QPointF origin(container->padding.left(), container->padding.top());
     int contentStart = 0;
     while (!container->children.empty()) {
-        const int index = childIndexNear(*container, point.y() - origin.y());
+        // Between two blocks, or past the last, where no text is near: a gap cursor when one
+        // may stand there.
+        const double y = point.y() - origin.y();
+        const int over = container->childIndexAtY(y);
+        const auto& children = container->children;
+        const bool pastLast = over == int(children.size());
+        if (pastLast || y < children[size_t(over)]->y) {
+            const int boundary = pastLast ? contentStart + container->node.content().size()
+                                          : contentStart + children[size_t(over)]->offset;
+            if (validGap(layouts, boundary))
+                return {Target::Kind::Gap, boundary};
+        }
+        const int index = childIndexNear(*container, y);
         const BlockBox& child = *container->children[size_t(index)];
         const QPointF childOrigin = origin + QPointF(child.x, child.y);
         const int start = contentStart + child.offset;

@@ -1,5 +1,6 @@
 #include "editor/view/editor_view.h"
 
+#include "editor/commands/line_geometry.h"
 #include "editor/model/placeholder.h"
 #include "editor/view/editor_accessible.h"
 
@@ -36,6 +37,21 @@ void scrollImage(QImage& image, int dy) {
         std::memmove(bits + line * dy, bits, size_t(line * rows));
 }
 
+// The visual lines of laid-out text, for the keys that act up to the start or end of a line.
+class VisualLines : public commands::LineGeometry {
+public:
+    explicit VisualLines(const BlockLayouts& layouts) : m_layouts(layouts) {}
+    int lineStart(const EditorState&, int pos) const override {
+        return coords::lineStart(m_layouts, pos);
+    }
+    int lineEnd(const EditorState&, int pos) const override {
+        return coords::lineEnd(m_layouts, pos);
+    }
+
+private:
+    const BlockLayouts& m_layouts;
+};
+
 // Lines laid out beyond the bottom of the viewport, so that scrolling on finds them ready.
 constexpr double layoutAhead = 400;
 constexpr int scrollMargin = 24;
@@ -60,6 +76,7 @@ EditorView::EditorView(const Node& doc, QWidget* parent, HistoryClock clock)
     verticalScrollBar()->setSingleStep(40);
 
     m_layouts->setDocument(m_session.state().doc());
+    m_session.setLineGeometry(std::make_shared<VisualLines>(*m_layouts));
     m_session.setListener(
         [this](const Transaction& tr, const EditorState& before) { onApplied(tr, before); });
 

@@ -82,6 +82,15 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+public slots:
+    // The Edit menu's actions, for the editor with the focus.
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+
 signals:
     // After every change that leaves a different document.
     void documentChanged();

@@ -73,11 +73,11 @@ void EditorView::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Paste)) {
         pasteFromClipboard();
     } else if (event->matches(QKeySequence::SelectAll)) {
-        dispatch(state().tr().setSelection(Selection::all(state().doc())));
+        selectAll();
     } else if (event->matches(QKeySequence::Undo)) {
-        guarded([&] { m_session.undo(); });
+        undo();
     } else if (event->matches(QKeySequence::Redo)) {
-        guarded([&] { m_session.redo(); });
+        redo();
     } else if (typesText(*event)) {
         const QString text = event->text();
         guarded([&] { m_session.typeText(text); });
@@ -502,7 +502,31 @@ void EditorView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Clipboard
+// Clipboard and the Edit menu
+
+void EditorView::undo() {
+    guarded([&] { m_session.undo(); });
+}
+
+void EditorView::redo() {
+    guarded([&] { m_session.redo(); });
+}
+
+void EditorView::cut() {
+    copyToClipboard(true);
+}
+
+void EditorView::copy() {
+    copyToClipboard(false);
+}
+
+void EditorView::paste() {
+    pasteFromClipboard();
+}
+
+void EditorView::selectAll() {
+    dispatch(state().tr().setSelection(Selection::all(state().doc())));
+}
 
 void EditorView::copyToClipboard(bool cut) {
     if (state().selection().empty())

@@ -108,6 +108,24 @@ TEST(EditorViewTest, AClickOnAnImageOrARuleSelectsIt) {
     }
 }
 
+TEST(EditorViewTest, AClickBetweenTwoPicturesPlacesAGapCursor) {
+    const QString dot = QStringLiteral(
+        "data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRo"
+        "PSI0MCIgaGVpZ2h0PSI0MCI+PHJlY3Qgd2lkdGg9IjQwIiBoZWlnaHQ9IjQwIiBmaWxsPSJyZWQiLz48L3N2Zz4=");
+    const Doc d = doc(img(dot), img(dot), p("text"));
+    ShownEditor editor(d);
+    const QRectF first = coords::blockRect(editor.view->layouts(), 0);
+    const QRectF second = coords::blockRect(editor.view->layouts(), 1);
+    ASSERT_LT(first.bottom(), second.top());
+    const QPointF between((first.left() + 10), (first.bottom() + second.top()) / 2);
+    editor.click((between + editor.view->documentOrigin()).toPoint());
+    EXPECT_EQ(editor.selection().kind(), Selection::Kind::Gap);
+    EXPECT_EQ(editor.selection().head(), 1);
+    // Typing there makes a paragraph in the gap.
+    QTest::keyClicks(editor.view.get(), QStringLiteral("x"));
+    EXPECT_EQ(editor.view->state().doc(), doc(img(dot), p("x"), img(dot), p("text")).node);
+}
+
 // Up and down keep the horizontal place where they started, across the wrapped lines of a
 // paragraph and across blocks, also after passing through a shorter line.
 TEST(EditorViewTest, UpAndDownKeepTheColumnAcrossWrappedLinesAndBlocks) {
@@ -323,6 +341,28 @@ TEST(EditorViewTest, PaintingOnlyWhatChangedShowsWhatAFreshEditorShows) {
         view.clearFocus();
         EXPECT_EQ(shown(fresh), shown(view));
     }
+}
+
+} // namespace
+} // namespace zorel::editor::view::test
+
+namespace zorel::editor::view::test {
+namespace {
+
+// The Edit menu reaches the focused editor by these slots' names.
+TEST(EditorViewTest, TheEditMenusSlotsActOnTheEditor) {
+    ShownEditor editor(doc(p("one<a>")));
+    QTest::keyClicks(editor.view.get(), QStringLiteral(" two"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.view.get(), "undo"));
+    EXPECT_EQ(editor.view->state().doc(), doc(p("one")).node);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.view.get(), "redo"));
+    EXPECT_EQ(editor.view->state().doc(), doc(p("one two")).node);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.view.get(), "selectAll"));
+    EXPECT_EQ(editor.selection().kind(), Selection::Kind::All);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.view.get(), "cut"));
+    EXPECT_EQ(editor.view->state().doc(), doc(p()).node);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.view.get(), "paste"));
+    EXPECT_EQ(editor.view->state().doc(), doc(p("one two")).node);
 }
 
 } // namespace
