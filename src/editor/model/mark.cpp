@@ -5,7 +5,7 @@
 namespace zorel::editor {
 
 bool markExcludes(MarkType a, MarkType b) {
-    return a == b || a == MarkType::Code;
+    return a == b || (a == MarkType::Code && b != MarkType::Link);
 }
 
 MarkSet addMarkToSet(const MarkSet& set, const Mark& mark) {
@@ -57,8 +57,9 @@ MarkSet normalizedMarkSet(const MarkSet& marks) {
     // Most sets are already in rank order without exclusions; they are kept as they are.
     bool normalized = true;
     for (qsizetype i = 1; i < marks.size() && normalized; ++i)
-        normalized = marks[i - 1].type < marks[i].type && marks[i - 1].type != MarkType::Code &&
-                     marks[i].type != MarkType::Code;
+        normalized = marks[i - 1].type < marks[i].type &&
+                     !markExcludes(marks[i - 1].type, marks[i].type) &&
+                     !markExcludes(marks[i].type, marks[i - 1].type);
     if (normalized)
         return marks;
     MarkSet result;

@@ -19,8 +19,9 @@ struct Mark {
 // A set of marks kept in rank order, at most one per type.
 using MarkSet = QList<Mark>;
 
-// Whether `a` keeps `b` from sharing a run with it. Inline code excludes every other mark;
-// any other mark excludes only its own type.
+// Whether `a` keeps `b` from sharing a run with it. Inline code excludes every other mark
+// but a link, so that linked code (a function's name pointing at its documentation) stays
+// a link; any other mark excludes only its own type.
 bool markExcludes(MarkType a, MarkType b);
 
 // Adds the mark, replacing a mark of its type and dropping marks it excludes. Returns the set

@@ -60,13 +60,15 @@ TEST(NodeTest, MarksAreRankedAndOneRunHoldsBoldItalicAndLink) {
     EXPECT_EQ(text.marks()[2].type, MarkType::Italic);
 }
 
-TEST(NodeTest, InlineCodeExcludesEveryOtherMark) {
+TEST(NodeTest, InlineCodeExcludesEveryOtherMarkButLink) {
     const Mark bold = Mark::create(MarkType::Bold);
     const Mark code = Mark::create(MarkType::Code);
     const Mark link = Mark::create(MarkType::Link, {{"href", "a"}});
     EXPECT_EQ(addMarkToSet({bold, Mark::create(MarkType::Italic)}, code), MarkSet{code});
     EXPECT_EQ(addMarkToSet({code}, bold), MarkSet{code});
-    EXPECT_EQ(addMarkToSet({code}, link), MarkSet{code});
+    EXPECT_EQ(addMarkToSet({code}, link), (MarkSet{link, code}));
+    EXPECT_EQ(addMarkToSet({link, bold}, code), (MarkSet{link, code}));
+    EXPECT_EQ(normalizedMarkSet({code, link, bold}), (MarkSet{link, code}));
     // Any other mark excludes only its own type: a new link replaces the old one.
     const Mark other = Mark::create(MarkType::Link, {{"href", "b"}});
     EXPECT_EQ(addMarkToSet({link, bold}, other), (MarkSet{other, bold}));

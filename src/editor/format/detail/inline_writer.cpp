@@ -141,7 +141,13 @@ private:
     void writeRun(const Node& run, const Node* previous, const Node* next) {
         const MarkSet& runMarks = run.marks();
         if (findMarkType(runMarks, MarkType::Code)) {
-            closeTo(0);
+            // Code shares a run only with a link, which stays open around it so that
+            // linked code, alone or among other text, is one link.
+            const Mark* link = findMarkType(runMarks, MarkType::Link);
+            const bool linkOpen = link && !m_open.empty() && *m_open.front().mark == *link;
+            closeTo(linkOpen ? 1 : 0);
+            if (link && !linkOpen)
+                openMark(*link);
             emitToken(codeSpan(run.textValue()));
             return;
         }
