@@ -36,22 +36,73 @@ QString escapeImageSource(const QString& src) {
     return escaped;
 }
 
-// Whether two blocks inside an item of a tight list may stand on consecutive lines: a
-// blank line between them would make the list loose when read again.
+// Whether inline content writes anything that reads back: hard breaks and white space alone
+// do not.
+bool hasVisibleText(const Fragment& content) {
+    for (const Node& child : content)
+        if (child.isText() && (findMarkType(child.marks(), MarkType::Code) ||
+                               !QStringView(child.textValue()).trimmed().isEmpty()))
+            return true;
+    return false;
+}
+
+// Whether a list written on the line after a paragraph starts a list there instead of
+// continuing the paragraph: only a bullet or a list numbered from 1, with text in its first
+// item, may.
+bool interruptsParagraph(const Node& list) {
+    if (list.type() == NodeType::OrderedList &&
+        list.attrs().value(QLatin1String("start")).toInt(1) > 1)
+        return false;
+    const Node& firstBlock = list.firstChild().firstChild();
+    return firstBlock.type() == NodeType::Paragraph && hasVisibleText(firstBlock.content());
+}
+
+// Whether two blocks inside an item of a tight list may stand on consecutive lines, reading
+// back as the same two blocks: a blank line between them would make the list loose.
 bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
-    if (isListType(next.type()))
-        return true;
-    switch (previous.type()) {
+    const NodeType before = previous.type();
+    // Blocks that end on their own line: what follows cannot continue them.
+    const bool closed = before == NodeType::Heading || before == NodeType::CodeBlock ||
+                        before == NodeType::HorizontalRule;
+    switch (next.type()) {
     case NodeType::Heading:
     case NodeType::CodeBlock:
-    case NodeType::HorizontalRule:
         return true;
-    case NodeType::Paragraph:
-        return next.type() == NodeType::Heading || next.type() == NodeType::CodeBlock ||
-               next.type() == NodeType::Blockquote;
+    case NodeType::Blockquote:
+        return before != NodeType::Blockquote;
+    case NodeType::BulletList:
+    case NodeType::OrderedList:
+        if (closed)
+            return true;
+        // A paragraph, or one at the end of a quote or list, would take it in.
+        return before != next.type() && interruptsParagraph(next);
+    case NodeType::Image:
+        // Written on the line after text, it is lifted out of that paragraph again.
+        return closed || before == NodeType::Paragraph || before == NodeType::Image;
     default:
-        return false;
+        return closed;
     }
+}
+
+// A paragraph that writes nothing takes no place among its siblings.
+bool writesNothing(const Node& block) {
+    return block.type() == NodeType::Paragraph && !hasVisibleText(block.content());
+}
+
+// Whether some item of the list holds two blocks that cannot follow each other without a
+// blank line: the list then reads back loose, so it is written loose at once.
+bool needsBlankLines(const Node& list) {
+    for (const Node& item : list.content()) {
+        const Node* previous = nullptr;
+        for (const Node& block : item.content()) {
+            if (writesNothing(block))
+                continue;
+            if (previous && !joinsWithoutBlankLine(*previous, block))
+                return true;
+            previous = &block;
+        }
+    }
+    return false;
 }
 
 // Writes blocks line by line into one string. Containers put a prefix before each of their
@@ -70,7 +121,7 @@ private:
         QString rest;
         QString emptyLine;
         QString emptyFirstLine; // the first without its trailing spaces
-        bool listItem = false;
+        QStringView ruleOnFirstLine = u"---"; // how a rule is written behind the marker
         bool firstWritten = false;
     };
 
@@ -114,7 +165,9 @@ private:
     void writeBlock(const Node& block, const Node& parent, int index) {
         switch (block.type()) {
         case NodeType::Paragraph:
-            writeLines(writeInlineContent(block.content(), LineStarts::Escape));
+            // White space alone would be an empty line, which ends a list or a quote.
+            if (hasVisibleText(block.content()))
+                writeLines(writeInlineContent(block.content(), LineStarts::Escape));
             break;
         case NodeType::Heading: {
             const int level =
@@ -173,7 +226,8 @@ private:
 
     void writeList(const Node& list, const Node& parent, int index) {
         const bool ordered = list.type() == NodeType::OrderedList;
-        const bool tight = list.attrs().value(QLatin1String("tight")).toBool(true);
+        const bool tight =
+            list.attrs().value(QLatin1String("tight")).toBool(true) && !needsBlankLines(list);
         QString delimiter = QStringLiteral(". ");
         int first = 1;
         int width = 1;
@@ -188,21 +242,31 @@ private:
             first = std::max(1, list.attrs().value(QLatin1String("start")).toInt(1));
             width = int(QString::number(qint64(first) + list.childCount() - 1).size());
         }
-        const QString bullet = QStringLiteral("- ");
-        const QString bulletIndent = QStringLiteral("  ");
+        // So do bullet lists, between "-" and "*": with one marker they would read back as
+        // one list.
+        QChar bullet = u'-';
+        if (!ordered) {
+            int before = 0;
+            for (int i = index - 1; i >= 0 && parent.child(i).type() == NodeType::BulletList; --i)
+                ++before;
+            if (before % 2 == 1)
+                bullet = u'*';
+        }
         for (int i = 0; i < list.childCount(); ++i) {
             if (i > 0 && !tight)
                 separateBy(1);
             Prefix item;
-            item.listItem = true;
             if (ordered) {
                 item.first = QString::number(qint64(first) + i).rightJustified(width) + delimiter;
                 item.rest = QString(item.first.size(), u' ');
                 item.emptyFirstLine = item.first.chopped(1);
             } else {
-                item.first = bullet;
-                item.rest = bulletIndent;
-                item.emptyFirstLine = QStringLiteral("-");
+                item.first = QString(bullet) + u' ';
+                item.rest = QStringLiteral("  ");
+                item.emptyFirstLine = bullet;
+                // "- ---" and "* ***" would read as one rule, not as an item holding one.
+                if (bullet == u'-')
+                    item.ruleOnFirstLine = u"***";
             }
             m_prefixes.push_back(std::move(item));
             writeBlocks(list.child(i), tight ? Spacing::Tight : Spacing::Loose);
@@ -239,10 +303,8 @@ private:
             for (int i = 0; i < blankLines; ++i)
                 writePrefixedLine({}, m_pendingDepth);
         }
-        // "- ---" would read as one rule, not as an item holding a rule.
-        if (!m_prefixes.empty() && m_prefixes.back().listItem && !m_prefixes.back().firstWritten &&
-            content == u"---")
-            content = u"***";
+        if (!m_prefixes.empty() && !m_prefixes.back().firstWritten && content == u"---")
+            content = m_prefixes.back().ruleOnFirstLine;
         writePrefixedLine(content, m_prefixes.size());
     }
 

@@ -18,9 +18,11 @@ bool isEmphasis(MarkType type) {
     return type == MarkType::Bold || type == MarkType::Italic || type == MarkType::Strike;
 }
 
-// Marks that stay open across runs when only marks of these types stand before them.
+// Marks whose markdown delimiters nest in any order: they stay open across runs when only
+// marks of these types stand before them, and the one that reaches furthest opens first.
 bool isReorderable(MarkType type) {
-    return type == MarkType::Bold || type == MarkType::Italic || type == MarkType::Link;
+    return type == MarkType::Bold || type == MarkType::Italic || type == MarkType::Strike ||
+           type == MarkType::Link;
 }
 
 bool isMarkdownSpace(QChar c) {
@@ -44,7 +46,10 @@ QStringView delimiterOf(MarkType type) {
     }
 }
 
-QString escapeDestination(const QString& address) {
+QString escapeDestination(QString address) {
+    // No form of a destination holds a line break: it is kept percent-encoded, as the reader
+    // would encode it.
+    address.replace(u'\n', QLatin1String("%0A")).replace(u'\r', QLatin1String("%0D"));
     // Printable ASCII without parentheses, quotes or angle brackets stays as it is.
     if (std::all_of(address.begin(), address.end(), [](QChar c) {
             return c > u' ' && c < u'\x7f' && c != u'(' && c != u')' && c != u'"' && c != u'<' &&
@@ -107,7 +112,9 @@ public:
 
         m_out.reserve(textSize + textSize / 4 + 16);
         m_atLineStart = m_lineStarts == LineStarts::Escape;
+        m_items = &items;
         for (size_t i = 0; i < items.size(); ++i) {
+            m_index = i;
             const Node* next = i + 1 < items.size() ? items[i + 1] : nullptr;
             const Node* previous = i > 0 ? items[i - 1] : nullptr;
             if (items[i]->type() == NodeType::HardBreak)
@@ -140,7 +147,16 @@ private:
 
     void writeRun(const Node& run, const Node* previous, const Node* next) {
         const MarkSet& runMarks = run.marks();
-        if (findMarkType(runMarks, MarkType::Code)) {
+        const bool isCode = findMarkType(runMarks, MarkType::Code);
+        QStringView text = run.textValue();
+        if (m_lineStartAfterBreak && !isCode) {
+            // A line's leading white space is not read as text: it goes at once.
+            text = withoutLeadingLineSpace(text);
+            if (text.isEmpty())
+                return;
+        }
+        m_lineStartAfterBreak = false;
+        if (isCode) {
             // Code shares a run only with a link, which stays open around it so that
             // linked code, alone or among other text, is one link.
             const Mark* link = findMarkType(runMarks, MarkType::Link);
@@ -164,8 +180,8 @@ private:
                *m_open[size_t(common)].mark == *marks[common])
             ++common;
         closeTo(common);
+        openFurthestFirst(marks, common);
 
-        QStringView text = run.textValue();
         QStringView leading;
         bool opensEmphasis = false;
         for (qsizetype i = common; i < marks.size(); ++i)
@@ -219,7 +235,41 @@ private:
                run.marks().back() == link;
     }
 
-    // Bold, italic and link marks that are open keep their place in the open list, so
+    // How many of the items after the current one carry the mark without a gap, counted up
+    // to a bound so that long paragraphs stay linear.
+    qsizetype reach(const Mark& mark) const {
+        constexpr qsizetype bound = 64;
+        qsizetype count = 0;
+        for (size_t i = m_index + 1; i < m_items->size() && count < bound; ++i, ++count) {
+            const Node& item = *(*m_items)[i];
+            if (item.isText() && !markInSet(item.marks(), mark))
+                break;
+        }
+        return count;
+    }
+
+    // Among marks that nest freely and are about to open, the one that stays open longest
+    // opens first, so that it need not close and open again where the others end:
+    // strike over «Done» and «today» is «~~**Done** *today*~~», not «**~~Done~~** ~~...».
+    void openFurthestFirst(MarkOrder& marks, qsizetype from) const {
+        for (qsizetype start = from; start < marks.size();) {
+            qsizetype end = start;
+            while (end < marks.size() && isReorderable(marks[end]->type))
+                ++end;
+            if (end - start > 1) {
+                QVarLengthArray<std::pair<qsizetype, const Mark*>, 8> byReach;
+                for (qsizetype i = start; i < end; ++i)
+                    byReach.append({reach(*marks[i]), marks[i]});
+                std::stable_sort(byReach.begin(), byReach.end(),
+                                 [](const auto& a, const auto& b) { return a.first > b.first; });
+                for (qsizetype i = start; i < end; ++i)
+                    marks[i] = byReach[i - start].second;
+            }
+            start = std::max(end, start + 1);
+        }
+    }
+
+    // Bold, italic, strike and link marks that are open keep their place in the open list, so
     // that they stay open across runs instead of closing and opening again.
     void reorderLikeOpen(MarkOrder& marks) const {
         for (size_t k = 0; k < m_open.size(); ++k) {
@@ -249,6 +299,14 @@ private:
         m_out += QLatin1String("\\\n");
         m_atLineStart = true;
         m_line = ParagraphLine::Continuation;
+        m_lineStartAfterBreak = true;
+    }
+
+    static QStringView withoutLeadingLineSpace(QStringView text) {
+        qsizetype n = 0;
+        while (n < text.size() && (text[n] == u' ' || text[n] == u'\t'))
+            ++n;
+        return text.sliced(n);
     }
 
     void writeText(QStringView text) {
@@ -420,22 +478,15 @@ private:
         for (const Pair& pair : m_pairs) {
             Token& open = m_tokens[size_t(pair.open)];
             Token& close = m_tokens[size_t(pair.close)];
-            bool removed = false;
-            while (!canOpen(open)) {
-                if (open.pos + open.len >= close.pos) {
-                    removed = true;
-                    break;
-                }
+            // Delimiters with nothing between them are no emphasis, whatever stands around.
+            auto empty = [&] { return open.pos + open.len >= close.pos; };
+            while (!empty() && !canOpen(open))
                 swapRanges(open.pos, open.len, unitAfter(open.pos + open.len));
-            }
-            while (!removed && !canClose(close)) {
-                if (close.pos <= open.pos + open.len) {
-                    removed = true;
-                    break;
-                }
+            while (!empty() && !canClose(close)) {
                 const qsizetype unit = unitBefore(close.pos);
                 swapRanges(close.pos - unit, unit, close.len);
             }
+            const bool removed = empty();
             if (removed) {
                 removeToken(close);
                 removeToken(open);
@@ -443,9 +494,12 @@ private:
         }
     }
 
+    const std::vector<const Node*>* m_items = nullptr;
+    size_t m_index = 0; // of the item being written
     LineStarts m_lineStarts;
     bool m_atLineStart = false;
     ParagraphLine m_line = ParagraphLine::First;
+    bool m_lineStartAfterBreak = false; // nothing but white space written since a hard break
     QString m_out;
     QStringView m_pendingSpace; // into the last run's text
     std::vector<OpenMark> m_open;

@@ -8,12 +8,11 @@
 
 namespace zorel::editor::format {
 
-bool isWordCharacter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'_';
-}
-
 namespace {
+
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
 // The characters text escaping looks at; text without any of them is kept as it is.
 constexpr auto escapedCharacters = [] {
@@ -45,8 +44,10 @@ void appendEscaped(QString& out, QStringView text) {
             out += QLatin1String("&gt;");
             break;
         case u'_':
-            if (i > 0 && i + 1 < text.size() && isWordCharacter(text[i - 1]) &&
-                isWordCharacter(text[i + 1]))
+            // Only an underscore between two letters or digits can neither open nor close
+            // emphasis; next to another underscore it may, once that one is escaped.
+            if (i > 0 && i + 1 < text.size() && isAsciiLetterOrDigit(text[i - 1]) &&
+                isAsciiLetterOrDigit(text[i + 1]))
                 out += c;
             else
                 out += QLatin1String("\\_");

@@ -21,6 +21,4 @@ QString escapeLineStart(const QString& text, ParagraphLine line);
 // A trailing run of "#" that a heading line would drop as its closing sequence.
 QString escapeHeadingEnd(const QString& line);
 
-bool isWordCharacter(QChar c);
-
 } // namespace zorel::editor::format
