@@ -304,7 +304,10 @@ private:
                     attrs.insert("color", *combined.color);
                 if (combined.fontSize)
                     attrs.insert("fontSize", *combined.fontSize);
-                add(MarkType::TextStyle, attrs);
+                // A style that sets neither is no text style: written as a bare span, it
+                // would be gone on the next read.
+                if (!attrs.isEmpty())
+                    add(MarkType::TextStyle, attrs);
             }
             break;
         default:
@@ -353,6 +356,11 @@ private:
         readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
         flushInline();
         m_textblock = outer;
+        if (kind.type == NodeType::Heading) {
+            for (const Node& block : m_afterHeading)
+                appendBlock(block);
+            m_afterHeading.clear();
+        }
     }
 
     void readContainer(const Element& element, NodeType type, const Attrs& attrs,
@@ -504,7 +512,9 @@ private:
                 pendingSpace = false;
                 run.flush();
                 nodes.push_back(Node::create(NodeType::HardBreak));
-                atStart = false;
+                // White space at the start of the next line is not laid out, as at the
+                // start of a block.
+                atStart = true;
                 continue;
             }
             const QStringView text = item.text;
@@ -543,8 +553,13 @@ private:
         appendBlock(Node::create(m_textblock.type, m_textblock.attrs, Fragment(std::move(nodes))));
     }
 
-    // A block met inside inline content splits the text block around it.
+    // A block met inside inline content splits a paragraph around it; a heading stays whole,
+    // the block following it.
     void addBlock(const Node& block) {
+        if (m_textblock.type == NodeType::Heading) {
+            m_afterHeading.push_back(block);
+            return;
+        }
         const bool insideTextblock = m_textblock.explicitElement;
         if (insideTextblock)
             m_textblock.split = true;
@@ -591,6 +606,7 @@ private:
     std::vector<Container> m_containers;
     std::vector<InlineItem> m_inline;
     std::deque<QString> m_ownedTexts;
+    std::vector<Node> m_afterHeading; // blocks met inside the heading being read
     mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
     Textblock m_textblock;
     int m_paragraphElements = 0;

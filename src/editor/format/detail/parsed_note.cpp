@@ -2,10 +2,13 @@
 
 #include "editor/format/detail/cmark_html_tree.h"
 #include "editor/format/detail/costly_paragraphs.h"
+#include "editor/format/detail/costly_tables.h"
+#include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/link_destination.h"
 
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -43,8 +46,30 @@ void replaceWithParagraph(cmark_node* node, const QByteArray& text, cmark_mem* m
     cmark_node_free(node);
 }
 
+// The text of an autolink ("<" address ">"): one text child, the address itself (or its
+// mail address), exactly two characters shorter than the link's source.
+std::optional<QByteArray> autolinkText(cmark_node* link, const QByteArray& url) {
+    cmark_node* child = cmark_node_first_child(link);
+    if (cmark_node_get_type(link) != CMARK_NODE_LINK || !child || cmark_node_next(child) ||
+        cmark_node_get_type(child) != CMARK_NODE_TEXT ||
+        cmark_node_get_start_line(link) != cmark_node_get_end_line(link))
+        return std::nullopt;
+    const QByteArray text = cmark_node_get_literal(child);
+    const int width = cmark_node_get_end_column(link) - cmark_node_get_start_column(link) + 1;
+    if ((text != url && "mailto:" + text != url) || width != text.size() + 2)
+        return std::nullopt;
+    return text;
+}
+
 // A link or image whose destination is refused stays as the text it was written as.
 void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) {
+    if (const std::optional<QByteArray> text = autolinkText(node, url)) {
+        cmark_node* source = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
+        cmark_node_set_literal(source, ('<' + *text + '>').constData());
+        cmark_node_replace(node, source);
+        cmark_node_free(node);
+        return;
+    }
     const bool image = cmark_node_get_type(node) == CMARK_NODE_IMAGE;
     QByteArray tail = "](" + url;
     const QByteArray title = cmark_node_get_title(node);
@@ -67,11 +92,13 @@ void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) 
 
 // Readies cmark's tree in one walk: containers deeper than the limit become paragraphs of
 // their source text (what is inside them is not walked), code blocks lose the line feed
-// that ends every block's content, and link and image destinations are normalised, the
-// refused ones left as the text they were written as.
+// that ends every block's content, elements opened by inline HTML close with their block,
+// and link and image destinations are normalised, the refused ones left as the text they
+// were written as.
 void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
     std::vector<cmark_node*> tooDeep;
     std::vector<cmark_node*> refused;
+    InlineHtmlScope inlineHtml;
     cmark_iter* iter = cmark_iter_new(root);
     int depth = 0;
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
@@ -89,7 +116,9 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
         }
         if (event != CMARK_EVENT_ENTER)
             continue;
-        if (type == CMARK_NODE_CODE_BLOCK) {
+        if (type == CMARK_NODE_HTML_INLINE) {
+            inlineHtml.add(node);
+        } else if (type == CMARK_NODE_CODE_BLOCK) {
             QByteArray code = cmark_node_get_literal(node);
             if (code.endsWith('\n')) {
                 code.chop(1);
@@ -105,6 +134,7 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
         }
     }
     cmark_iter_free(iter);
+    inlineHtml.finish(mem);
 
     if (!tooDeep.empty()) {
         QList<QByteArray> lines = utf8.split('\n');
@@ -127,7 +157,7 @@ ParsedNote::ParsedNote(qsizetype bytes)
       bytes(bytes) {}
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
-    const QByteArray utf8 = splitCostlyParagraphs(markdown.toUtf8());
+    const QByteArray utf8 = splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
     auto note = std::make_unique<ParsedNote>(utf8.size());
     note->root = note->parser.parse(utf8);
     prepareTree(note->root.get(), utf8, note->parser.allocator());

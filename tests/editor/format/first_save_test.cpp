@@ -1,0 +1,112 @@
+// A note reaches its final form on its first save: texts that once changed again on every
+// save, and documents whose written text read back as something else.
+#include "editor/format/markdown_reader.h"
+#include "editor/format/markdown_writer.h"
+
+#include "editor/model/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zorel::editor::format {
+namespace {
+
+using namespace test;
+
+QString save(const QString& markdown) {
+    return writeMarkdown(readMarkdown(markdown));
+}
+
+struct TextCase {
+    const char* name;
+    const char* markdown;
+    const char* firstSave;
+};
+
+class FirstSaveOfText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(FirstSaveOfText, IsFinal) {
+    const QString first = save(QString::fromUtf8(GetParam().markdown));
+    EXPECT_EQ(first, QString::fromUtf8(GetParam().firstSave));
+    EXPECT_EQ(save(first), first);
+}
+
+const TextCase textCases[] = {
+    {"underscores_beside_underscores", "\\_\\_proto\\_\\_ and \\_\\_init\\_\\_()",
+     "\\_\\_proto\\_\\_ and \\_\\_init\\_\\_()"},
+    {"underscores_between_letters_stay", "snake_case_name a\\_\\_b", "snake_case_name a\\_\\_b"},
+    {"space_after_html_break", "A<br> B", "A\\\nB"},
+    {"space_after_break_before_bold", "A<br> <b>B</b>", "A\\\n**B**"},
+    {"span_without_colour_or_size", "<span style=\"border:1px\">x</span> y", "x y"},
+    {"strike_around_bold_and_italic", "<s><b>Done</b> <i>today</i></s>", "~~**Done** *today*~~"},
+    {"italic_punctuation_after_a_letter", "a<i>*</i>", "a\\*"},
+    {"unclosed_inline_code_stays_in_its_paragraph",
+     "<country_code>-<code> x\n\nnext [link](https://a.b) here\n\n# Heading",
+     "&lt;country_code&gt;-` x`\n\nnext [link](https://a.b) here\n\n# Heading"},
+    // As a browser shows it: the underline goes on after the emphasis, to the paragraph's end.
+    {"unclosed_inline_element_in_emphasis", "*a <u>b* c\n\nd", "*a <u>b</u>*<u> c</u>\n\nd"},
+    {"image_inside_heading", "# Title ![i](i.png) more", "# Title more\n\n![i](i.png)"},
+    {"heading_of_only_an_image", "## ![i](i.png)", "## \n\n![i](i.png)"},
+    {"refused_autolink", "see <file:///etc/passwd> now", "see &lt;file:///etc/passwd&gt; now"},
+    {"refused_link_keeps_its_brackets", "[x](file:///etc/passwd)", "\\[x\\](file:///etc/passwd)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DocumentCase {
+    const char* name;
+    Doc document;
+    const char* written;
+    // What the text reads back as, where the document cannot be written as it is.
+    std::optional<Doc> readBack;
+};
+
+class FirstSaveOfDocument : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(FirstSaveOfDocument, ReadsBackAsWritten) {
+    const DocumentCase& c = GetParam();
+    const QString written = writeMarkdown(c.document.node);
+    EXPECT_EQ(written, QString::fromUtf8(c.written));
+    const Node read = readMarkdown(written);
+    EXPECT_EQ(read, c.readBack ? c.readBack->node : c.document.node);
+    EXPECT_EQ(writeMarkdown(read), written);
+}
+
+Built looseUl(std::initializer_list<Built> items) {
+    return block(NodeType::BulletList, {{"tight", false}}, items);
+}
+
+const DocumentCase documentCases[] = {
+    {"underscores", doc(p("__proto__ __init__() a__b x_")),
+     "\\_\\_proto\\_\\_ \\_\\_init\\_\\_() a\\_\\_b x\\_", std::nullopt},
+    {"image_lifted_out_of_a_tight_item", doc(ul(li(p("a"), img("i.png", "i")), li(p("b")))),
+     "- a\n  ![i](i.png)\n- b", std::nullopt},
+    {"two_images_in_a_tight_item", doc(ul(li(p("a"), img("i.png"), img("j.png")))),
+     "- a\n  ![](i.png)\n  ![](j.png)", doc(ul(li(p("a"), img("i.png", ""), img("j.png", ""))))},
+    {"code_fence_after_a_sublist", doc(ul(li(p("a"), ul(li(p("b"))), pre("code")), li(p("c")))),
+     "- a\n  - b\n  ```\n  code\n  ```\n- c", std::nullopt},
+    {"ordered_sublist_from_three_makes_the_list_loose",
+     doc(ul(li(p("Steps"), olFrom(3, li(p("third")))), li(p("next")))),
+     "- Steps\n\n  3. third\n\n- next",
+     doc(looseUl({li(p("Steps"), olFrom(3, li(p("third")))), li(p("next"))}))},
+    {"ordered_sublist_from_one_stays_tight", doc(ul(li(p("Steps"), ol(li(p("first")))))),
+     "- Steps\n  1. first", std::nullopt},
+    {"paragraph_after_an_image_makes_the_list_loose",
+     doc(ul(li(p("a"), img("i.png", "i"), p("b")), li(p("c")))),
+     "- a\n\n  ![i](i.png)\n\n  b\n\n- c",
+     doc(looseUl({li(p("a"), img("i.png", "i"), p("b")), li(p("c"))}))},
+    {"strike_over_bold_and_italic", doc(p(strike(strong("Done"), " ", em("today")))),
+     "~~**Done** *today*~~", std::nullopt},
+    {"italic_star_after_a_letter", doc(p("a", em("*"))), "a\\*", doc(p("a*"))},
+    {"link_address_with_a_line_feed", doc(p(a("https://a.b/x\ny", "x"))), "[x](https://a.b/x%0Ay)",
+     doc(p(a("https://a.b/x%0Ay", "x")))},
+    {"white_space_after_a_break", doc(p("A", br(), " B")), "A\\\nB", doc(p("A", br(), "B"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zorel::editor::format
