@@ -1,6 +1,7 @@
 #include "editor/format/markdown_writer.h"
 
 #include "editor/format/detail/inline_writer.h"
+#include "editor/format/detail/link_destination.h"
 #include "editor/format/detail/markdown_escape.h"
 
 #include <QJsonValue>
@@ -13,16 +14,21 @@ namespace zorel::editor::format {
 
 namespace {
 
-QString fenceFor(const QString& code) {
+// Three backticks, or one more than the longest run of three or more in the code. An info
+// string after backticks may not hold one: a language that does is fenced with tildes.
+QString fenceFor(const QString& code, const QString& language) {
+    const QChar mark = language.contains(u'`') ? u'~' : u'`';
     int longest = 0;
     for (int i = 0, run = 0; i < code.size(); ++i) {
-        run = code[i] == u'`' ? run + 1 : 0;
+        run = code[i] == mark ? run + 1 : 0;
         longest = std::max(longest, run);
     }
-    return QString(longest >= 3 ? longest + 1 : 3, u'`');
+    return QString(longest >= 3 ? longest + 1 : 3, mark);
 }
 
-QString escapeImageSource(const QString& src) {
+// The source as the reader keeps it (see escapeDestination), its parentheses escaped.
+QString escapeImageSource(const QString& original) {
+    const QString src = normalizeDestination(original);
     QString escaped;
     for (QChar c : src) {
         if (c == u'(' || c == u')')
@@ -120,7 +126,7 @@ private:
         QString first;
         QString rest;
         QString emptyLine;
-        QString emptyFirstLine; // the first without its trailing spaces
+        QString emptyFirstLine;               // the first without its trailing spaces
         QStringView ruleOnFirstLine = u"---"; // how a rule is written behind the marker
         bool firstWritten = false;
     };
@@ -179,9 +185,11 @@ private:
         }
         case NodeType::CodeBlock: {
             const QString code = block.textContent();
-            const QString fence = fenceFor(code);
-            const QJsonValue language = block.attrs().value(QLatin1String("language"));
-            writeLine(fence + (language.isString() ? language.toString() : QString()));
+            const QJsonValue languageValue = block.attrs().value(QLatin1String("language"));
+            const QString language =
+                languageValue.isString() ? languageValue.toString() : QString();
+            const QString fence = fenceFor(code, language);
+            writeLine(fence + language);
             // Always a line feed after the code: the reader takes one away, so code that ends
             // with a line feed keeps it.
             writeEachLine(code);

@@ -49,7 +49,7 @@ const WriterCase writerCases[] = {
     {"code_fence_longer_than_content", doc(pre("```")), "````\n```\n````"},
     {"code_ending_with_line_feed_keeps_it", doc(pre("a\n")), "```\na\n\n```"},
     {"image_then_paragraph", doc(img("a (1).png", "*alt*"), p("x")),
-     "![\\*alt\\*](<a \\(1\\).png>)\n\nx"},
+     "![\\*alt\\*](a%20\\(1\\).png)\n\nx"},
     {"image_title", doc(block(NodeType::Image, {{"src", "a.png"}, {"title", "say \"hi\""}}, {})),
      "![](a.png \"say \\\"hi\\\"\")"},
     {"bold_spaces_only", doc(p("a", strong("  "), "b")), "a  b"},
@@ -72,7 +72,8 @@ const WriterCase writerCases[] = {
     {"empty_item", doc(ul(li(p()), li(p("x")))), "-\n- x"},
     {"marks_in_rank_order", doc(p(a("https://a.b", strong(em("x"))))), "[***x***](https://a.b)"},
     {"short_link", doc(p(a("https://a.b/c", "https://a.b/c"))), "<https://a.b/c>"},
-    {"link_escapes_address", doc(p(a("a(b)\"", "x"))), "[x](a\\(b\\)\\\")"},
+    // Addresses are written as the reader keeps them, percent-encoded.
+    {"link_escapes_address", doc(p(a("a(b)\" ü", "x"))), "[x](a\\(b\\)%22%20%C3%BC)"},
     {"bold_stays_open_across_italic", doc(p(strong("a ", em("b"), " c"))), "**a *b* c**"},
     {"link_stays_open_when_marks_reorder", doc(p(a("u", strong("a")), a("u", strong(em("b"))))),
      "[**a*b***](u)"},

@@ -10,10 +10,14 @@ bool isInline(cmark_node* node) {
     return (cmark_node_get_type(node) & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
 }
 
-// The block whose inline content holds the node.
+// The block whose inline content holds the node; none inside an image, whose content is
+// only its alternative text.
 cmark_node* blockOf(cmark_node* node) {
-    while (node && isInline(node))
+    while (node && isInline(node)) {
+        if (cmark_node_get_type(node) == CMARK_NODE_IMAGE)
+            return nullptr;
         node = cmark_node_parent(node);
+    }
     return node;
 }
 
@@ -33,6 +37,8 @@ bool isVoidElement(const QByteArray& name) {
 
 void InlineHtmlScope::add(cmark_node* htmlInline) {
     cmark_node* block = blockOf(htmlInline);
+    if (!block)
+        return;
     if (block != m_block) {
         closeBlock();
         m_block = block;

@@ -1,5 +1,6 @@
 #include "editor/format/detail/inline_writer.h"
 
+#include "editor/format/detail/link_destination.h"
 #include "editor/format/detail/markdown_escape.h"
 #include "editor/format/html_writer.h"
 
@@ -46,10 +47,10 @@ QStringView delimiterOf(MarkType type) {
     }
 }
 
-QString escapeDestination(QString address) {
-    // No form of a destination holds a line break: it is kept percent-encoded, as the reader
-    // would encode it.
-    address.replace(u'\n', QLatin1String("%0A")).replace(u'\r', QLatin1String("%0D"));
+QString escapeDestination(const QString& href) {
+    // Written as the reader keeps it, so that an address from pasted HTML (which may even
+    // hold a line feed, which no destination form can) reads back the same from then on.
+    const QString address = normalizeDestination(href);
     // Printable ASCII without parentheses, quotes or angle brackets stays as it is.
     if (std::all_of(address.begin(), address.end(), [](QChar c) {
             return c > u' ' && c < u'\x7f' && c != u'(' && c != u')' && c != u'"' && c != u'<' &&
@@ -232,7 +233,7 @@ private:
                                (next && markInSet(next->marks(), link));
         return !continues && link.attrs.value(QLatin1String("title")).isNull() &&
                href == run.textValue() && scheme.match(href).hasMatch() && !href.contains(unsafe) &&
-               run.marks().back() == link;
+               run.marks().back() == link && normalizeDestination(href) == href;
     }
 
     // How many of the items after the current one carry the mark without a gap, counted up
@@ -401,15 +402,35 @@ private:
         return pos >= 0 && pos < m_out.size() ? m_out[pos] : QChar(u' ');
     }
 
+    bool isEscaped(qsizetype pos) const {
+        qsizetype backslashes = 0;
+        while (pos - backslashes - 1 >= 0 && m_out[pos - backslashes - 1] == u'\\')
+            ++backslashes;
+        return backslashes % 2 == 1;
+    }
+
+    // The characters around the delimiter run a token belongs to: a closing "**" directly
+    // followed by an opening "*" is one run of three to a markdown reader.
+    std::pair<QChar, QChar> around(const Token& t) const {
+        const QChar c = m_out[t.pos];
+        qsizetype start = t.pos;
+        while (start > 0 && m_out[start - 1] == c && !isEscaped(start - 1))
+            --start;
+        qsizetype end = t.pos + t.len;
+        while (end < m_out.size() && m_out[end] == c)
+            ++end;
+        return {charAt(start - 1), charAt(end)};
+    }
+
     bool canOpen(const Token& t) const {
-        const QChar before = charAt(t.pos - 1), after = charAt(t.pos + t.len);
+        const auto [before, after] = around(t);
         return !isMarkdownSpace(after) &&
                (!isMarkdownPunctuation(after) || isMarkdownSpace(before) ||
                 isMarkdownPunctuation(before));
     }
 
     bool canClose(const Token& t) const {
-        const QChar before = charAt(t.pos - 1), after = charAt(t.pos + t.len);
+        const auto [before, after] = around(t);
         return !isMarkdownSpace(before) && (!isMarkdownPunctuation(before) ||
                                             isMarkdownSpace(after) || isMarkdownPunctuation(after));
     }

@@ -26,9 +26,39 @@ bool needsEscaping(QChar c) {
     return c.unicode() < 128 && escapedCharacters[c.unicode()];
 }
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isAsciiHexDigit(QChar c) {
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Whether the text starts with what markdown reads as a character reference: "&#" and 1 to
+// 7 digits, "&#x" and 1 to 6 hexadecimal digits, or "&", a letter and up to 31 letters or
+// digits; then ";".
+bool startsWithEntityReference(QStringView text) {
+    // The characters from `from` on, at most `most` of them, that `belongs` takes in, then ";".
+    auto runThenSemicolon = [&](qsizetype from, int least, int most, auto belongs) {
+        qsizetype end = from;
+        while (end < text.size() && end - from < most && belongs(text[end]))
+            ++end;
+        return end - from >= least && end < text.size() && text[end] == u';';
+    };
+    if (text.size() < 3 || text[0] != u'&')
+        return false;
+    if (text[1] == u'#') {
+        if (text[2] == u'x' || text[2] == u'X')
+            return runThenSemicolon(3, 1, 6, isAsciiHexDigit);
+        return runThenSemicolon(2, 1, 7, isAsciiDigit);
+    }
+    return isAsciiLetter(text[1]) &&
+           runThenSemicolon(2, 0, 31, [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); });
+}
+
 void appendEscaped(QString& out, QStringView text) {
-    static const QRegularExpression entity(
-        QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{0,31});"));
     qsizetype plainFrom = 0; // start of the characters not yet copied
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -54,7 +84,7 @@ void appendEscaped(QString& out, QStringView text) {
             break;
         case u'&':
             // Text that looks like an entity reference would read back as its character.
-            if (entity.match(text.mid(i, 40)).hasMatch())
+            if (startsWithEntityReference(text.sliced(i)))
                 out += u'\\';
             out += c;
             break;
@@ -87,7 +117,10 @@ QString escapeLineStart(const QString& text, ParagraphLine line) {
         return u'\\' + text;
     if (text.startsWith(u'-'))
         return u'\\' + text;
-    if (line == ParagraphLine::Continuation && text.startsWith(u'='))
+    // A later line must neither underline the lines before it nor be a table's delimiter
+    // row under them ("|---|", ":--|").
+    if (line == ParagraphLine::Continuation &&
+        (text.startsWith(u'=') || text.startsWith(u'|') || text.startsWith(u':')))
         return u'\\' + text;
     // Both patterns below need a "#" or a digit.
     if (std::none_of(text.begin(), text.end(),
