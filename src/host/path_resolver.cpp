@@ -19,6 +19,9 @@ constexpr int maxLinksInARow = 40;
 constexpr size_t rememberedFolders = 64;
 // How long a remembered folder is used without asking whether its path still leads to it.
 constexpr qint64 trustedForMs = 1000;
+// How many folders of a path one walk holds open: a deep path costs no more descriptors than a
+// shallow one, where the system allows a process a few hundred (or a thousand) in all.
+constexpr size_t openFoldersPerWalk = 16;
 
 qint64 monotonicMs() {
     return QDeadlineTimer::current().deadline();
@@ -45,6 +48,97 @@ QByteArray cleanNativePath(const QString& path) {
                        (bytes.size() <= 1 || !bytes.endsWith('/'));
     return clean ? bytes : rebuildPath(path).toUtf8();
 }
+
+// The folders a walk went through, from the root to where it stands. Only the last few stay
+// open; one further up is closed and, when a ".." climbs back to it, opened again as the parent
+// of the folder below it, which must be the very folder it was (a folder moved away meanwhile
+// ends the walk), so that what is opened is still what the path named.
+class FolderStack {
+public:
+    explicit FolderStack(std::shared_ptr<const OpenFolder> root) {
+        m_levels.push_back({std::move(root), {}, {}});
+    }
+
+    const std::shared_ptr<const OpenFolder>& top() const { return m_levels.back().folder; }
+    size_t depth() const { return m_levels.size() - 1; }
+
+    void push(std::shared_ptr<const OpenFolder> folder) {
+        m_levels.push_back({std::move(folder), {}, {}});
+        if (m_levels.size() - m_firstOpen > openFoldersPerWalk)
+            closeFirstOpen();
+    }
+
+    // Climbs to the parent of the top folder (the root is its own parent). Answers 0 or the
+    // system's error code.
+    int pop() {
+        if (m_levels.size() == 1)
+            return 0;
+        if (const int error = reopenParentOfTop())
+            return error;
+        m_levels.pop_back();
+        return 0;
+    }
+
+    // The folder that holds the top folder, open; the root for the root.
+    int parentOfTop(std::shared_ptr<const OpenFolder>& parent) {
+        if (m_levels.size() == 1) {
+            parent = top();
+            return 0;
+        }
+        const int error = reopenParentOfTop();
+        parent = m_levels[m_levels.size() - 2].folder;
+        return error;
+    }
+
+    void backToRoot() {
+        m_levels.resize(1);
+        m_firstOpen = 1;
+    }
+
+private:
+    struct Level {
+        std::shared_ptr<const OpenFolder> folder; // its descriptor is closed below m_firstOpen
+        dev_t device;                             // for a closed level: the folder it was
+        ino_t inode;
+    };
+
+    void closeFirstOpen() {
+        Level& level = m_levels[m_firstOpen];
+        struct stat status {};
+        if (::fstat(level.folder->fd.get(), &status) != 0)
+            return; // kept open: it could not be told again
+        auto closed = std::make_shared<OpenFolder>();
+        closed->name = level.folder->name;
+        closed->canonicalPath = level.folder->canonicalPath;
+        level = {std::move(closed), status.st_dev, status.st_ino};
+        ++m_firstOpen;
+    }
+
+    int reopenParentOfTop() {
+        const size_t parentIndex = m_levels.size() - 2;
+        if (parentIndex == 0 || parentIndex >= m_firstOpen)
+            return 0;
+        Level& parent = m_levels[parentIndex];
+        UniqueFd fd(::openat(top()->fd.get(), "..", folderOpenFlags()));
+        if (!fd.valid())
+            return errno;
+        struct stat status {};
+        if (::fstat(fd.get(), &status) != 0)
+            return errno;
+        if (status.st_dev != parent.device || status.st_ino != parent.inode)
+            return ENOENT;
+        auto reopened = std::make_shared<OpenFolder>();
+        reopened->fd = std::move(fd);
+        reopened->name = parent.folder->name;
+        reopened->canonicalPath = parent.folder->canonicalPath;
+        parent.folder = std::move(reopened);
+        m_firstOpen = parentIndex;
+        return 0;
+    }
+
+    std::vector<Level> m_levels;
+    size_t m_firstOpen = 1; // the root, shared by every walk, is never closed
+};
 
 } // namespace
 
@@ -111,7 +205,7 @@ ResolvedPath PathResolver::resolve(const QString& pathText, FinalLink finalLink)
 
 ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
                                 bool& followedLinks) const {
-    std::vector<std::shared_ptr<const OpenFolder>> folders{m_root};
+    FolderStack folders(m_root);
     std::deque<QByteArray> pending = componentsOf(path);
     int links = 0;
 
@@ -119,7 +213,9 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
     const auto unresolvable = [&](int error, const QByteArray& name) {
         ResolvedPath resolved;
         resolved.error = error;
-        QString canonical = childPath(folders.back()->canonicalPath, name);
+        if (isDotName(name))
+            return resolved; // stopped while climbing: no path for the scope either
+        QString canonical = childPath(folders.top()->canonicalPath, name);
         for (const QByteArray& rest : pending) {
             if (isDotName(rest))
                 return resolved; // no telling where it leads: no path for the scope
@@ -144,7 +240,7 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
         const std::deque<QByteArray> parts = componentsOf(target);
         pending.insert(pending.begin(), parts.begin(), parts.end());
         if (target.startsWith('/'))
-            folders.resize(1);
+            folders.backToRoot();
         return 0;
     };
 
@@ -152,11 +248,11 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
         const QByteArray name = std::move(pending.front());
         pending.pop_front();
         if (name == "..") {
-            if (folders.size() > 1)
-                folders.pop_back();
+            if (const int error = folders.pop(); error != 0)
+                return unresolvable(error, name);
             continue;
         }
-        const std::shared_ptr<const OpenFolder> folder = folders.back();
+        const std::shared_ptr<const OpenFolder> folder = folders.top();
 
         if (!pending.empty()) {
             const int fd = ::openat(folder->fd.get(), name.constData(), folderOpenFlags());
@@ -165,7 +261,7 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
                 next->fd.reset(fd);
                 next->name = name;
                 next->canonicalPath = childPath(folder->canonicalPath, name);
-                folders.push_back(std::move(next));
+                folders.push(std::move(next));
                 continue;
             }
             int error = errno;
@@ -203,11 +299,12 @@ ResolvedPath PathResolver::walk(const QByteArray& path, FinalLink finalLink,
     // The names ran out on a folder itself ("/", or a link to "." or ".."): the entry is that
     // folder, as its parent holds it.
     ResolvedPath resolved;
-    const std::shared_ptr<const OpenFolder> self = folders.back();
+    const std::shared_ptr<const OpenFolder> self = folders.top();
+    if (const int error = folders.parentOfTop(resolved.folder); error != 0)
+        return unresolvable(error, self->name);
     resolved.state = ResolvedPath::State::Existing;
     resolved.canonicalPath = self->canonicalPath;
-    resolved.folder = folders.size() > 1 ? folders[folders.size() - 2] : self;
-    resolved.name = folders.size() > 1 ? self->name : QByteArray(".");
+    resolved.name = folders.depth() > 0 ? self->name : QByteArray(".");
     if (::fstat(self->fd.get(), &resolved.status) != 0)
         return unresolvable(errno, self->name);
     return resolved;

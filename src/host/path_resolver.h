@@ -44,6 +44,8 @@ enum class FinalLink { Follow, Keep };
 // letting the system follow a symbolic link; links are read and followed here, at most 40
 // in a row as the system does. The file operations then act on the opened folder, so what
 // they touch is what the scope judged, whatever is renamed or swapped on the way meanwhile.
+// A walk holds only the last few folders of a path open, so that a deep path does not run the
+// process out of file descriptors.
 //
 // The folders a path ended in are remembered (a few dozen), so that the next entry of the
 // same folder, or of a folder just listed, resolves from there instead of from the root:

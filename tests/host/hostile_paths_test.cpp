@@ -1,4 +1,5 @@
 #include "host/file_system.h"
+#include "support/folder_chain.h"
 #include "support/qt_printers.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -13,10 +14,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
 using namespace zorel::host;
+using zorel::testing::makeFolderChain;
 using zorel::testing::TempDir;
 
 namespace {
@@ -258,5 +261,44 @@ TEST_F(HostilePathTest, ALinkSwappedDuringAnOperationNeverLeadsOutside) {
 
     EXPECT_GT(operations, 100);
     EXPECT_EQ(secretsRead, 0);
+    EXPECT_EQ(snapshotOf(outside), before);
+}
+
+// A walk along a path holds a few folders open, not one per level: deep paths resolve under a
+// small limit on open files, and a link that climbs back up reaches the folders that were closed
+// on the way down, and only those.
+TEST_F(HostilePathTest, ADeepPathNeedsFewOpenFiles) {
+    constexpr int depth = 300;
+    ASSERT_TRUE(makeFolderChain(vault, depth, "d", "deep.md", "deep"));
+    const QString deep = vault + QString("/d").repeated(depth);
+    dir.write("vault/top.md", "top");
+    const QString up = QString("../").repeated(depth);
+    ASSERT_TRUE(QFile::link(up + "top.md", deep + "/up.md"));
+    ASSERT_TRUE(QFile::link(up + "../outside/secret.md", deep + "/out.md"));
+    const QStringList before = snapshotOf(outside);
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 128;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limited), 0);
+    // Each operation on a file system of its own, which has resolved nothing before.
+    const auto fresh = [&] { return std::make_unique<FileSystem>(scope); };
+    const QString read = answerOf(fresh()->readFile(deep + "/deep.md"));
+    const QString written = answerOf(fresh()->writeTextFile(deep + "/new.md", "new"));
+    const QString made = answerOf(fresh()->createDirectory(deep + "/made"));
+    const QString listed = answerOf(fresh()->listDirectory(deep));
+    const Result<QByteArray> climbed = fresh()->readFile(deep + "/up.md");
+    const QString escaped = answerOf(fresh()->readFile(deep + "/out.md"));
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+
+    EXPECT_EQ(read, "ok");
+    EXPECT_EQ(written, "ok");
+    EXPECT_EQ(made, "ok");
+    EXPECT_EQ(listed, "ok");
+    EXPECT_EQ(climbed.ok() ? climbed.value() : climbed.error().toUtf8(), "top");
+    EXPECT_EQ(escaped, "forbidden path: " + deep + "/out.md");
+    EXPECT_EQ(QFile(deep + "/new.md").size(), 3);
+    EXPECT_TRUE(QFileInfo(deep + "/made").isDir());
     EXPECT_EQ(snapshotOf(outside), before);
 }
