@@ -1,6 +1,7 @@
 #include "editor/commands/editor_session.h"
 
 #include "editor/commands/autolink.h"
+#include "editor/commands/delete_commands.h"
 #include "editor/commands/history_commands.h"
 
 namespace zorel::editor::commands {
@@ -117,15 +118,17 @@ bool EditorSession::redo() {
 }
 
 ClipboardContent EditorSession::copySelection() const {
-    const Selection& selection = m_state.selection();
-    return {QString(),
-            m_state.doc().textBetween(selection.from(), selection.to(), QStringLiteral("\n\n"),
-                                      QStringLiteral("\n")),
-            std::nullopt};
+    return copyOf(m_state);
 }
 
-void EditorSession::paste(const ClipboardContent& content) {
-    typeText(content.text);
+ClipboardContent EditorSession::cutSelection() {
+    const ClipboardContent content = copyOf(m_state);
+    run(deleteSelection());
+    return content;
+}
+
+bool EditorSession::paste(const ClipboardContent& content) {
+    return run(commands::paste(content));
 }
 
 void EditorSession::setLineGeometry(std::shared_ptr<const LineGeometry> geometry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/commands/clipboard.h"
 #include "editor/commands/command.h"
 #include "editor/commands/input_rules.h"
 #include "editor/commands/key_chord.h"
@@ -15,14 +16,6 @@
 #include <optional>
 
 namespace zorel::editor::commands {
-
-// What the clipboard holds, in the forms the editor reads and writes.
-struct ClipboardContent {
-    QString html; // empty when there is no HTML form
-    QString text;
-    // The language a code editor put on the clipboard with its text, if any.
-    std::optional<QString> codeEditorMode;
-};
 
 // One editor's editing session: the state, the undo history and everything that follows a
 // change (automatic links, the input-rule memory). The view turns Qt events into calls of
@@ -67,8 +60,11 @@ public:
     bool undo();
     bool redo();
 
+    // The selection's HTML and plain-text forms for the clipboard; cut also deletes it.
     ClipboardContent copySelection() const;
-    void paste(const ClipboardContent& content);
+    ClipboardContent cutSelection();
+    // Whether the content brought anything to insert (clipboard.h tells how it is read).
+    bool paste(const ClipboardContent& content);
 
     // Where visual lines start and end; the view sets its own, headless every text block is
     // one line.

@@ -4,7 +4,7 @@
 // tags, a few steps, and the document (and, when tagged, the cursor) that must result.
 //   {"bold by stars", doc(p("<a>")), {"type **b**", "type x"}, doc(p(strong("b"), "x"))}
 // Steps: "type TEXT" types each character as a key press ("\n" is Enter), "key CHORD",
-// "undo", "redo", "wait MS".
+// "undo", "redo", "wait MS", "paste-text TEXT", "paste-html HTML", "paste-code MODE TEXT".
 
 #include "editor/commands/editor_session.h"
 
@@ -62,6 +62,13 @@ public:
             session.undo();
         } else if (name == u"redo") {
             session.redo();
+        } else if (name == u"paste-text") {
+            session.paste({QString(), argument, std::nullopt});
+        } else if (name == u"paste-html") {
+            session.paste({argument, QString(), std::nullopt});
+        } else if (name == u"paste-code") {
+            const qsizetype split = argument.indexOf(u' ');
+            session.paste({QString(), argument.mid(split + 1), argument.left(split)});
         } else if (name == u"wait") {
             now += argument.toLongLong();
         } else {

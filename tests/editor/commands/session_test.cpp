@@ -1,5 +1,7 @@
 #include "editor/commands/editor_session.h"
 
+#include "session_cases.h"
+
 #include "builder.h"
 
 #include <gtest/gtest.h>
@@ -66,3 +68,48 @@ TEST(SessionTest, ADocumentFromOutsideStartsAFreshHistoryUntold) {
 
 } // namespace
 } // namespace zorel::editor::commands
+
+namespace zorel::editor::commands::test {
+namespace {
+
+TEST(HistoryThroughSessionTest, GroupsTypingWithinHalfASecondInOnePlace) {
+    const std::vector<SessionCase> cases = {
+        {"one burst is one step",
+         doc(p("<a>")),
+         {"type ab", "wait 400", "type c", "undo"},
+         doc(p())},
+        {"a pause starts a new step",
+         doc(p("<a>")),
+         {"type ab", "wait 500", "type c", "undo"},
+         doc(p("ab"))},
+        {"another place starts a new step",
+         doc(p("<a>x")),
+         {"type a", "wait 100", "key ArrowRight", "type b", "undo"},
+         doc(p("ax"))},
+        {"redo gives it back", doc(p("<a>")), {"type ab", "undo", "redo"}, doc(p("ab"))},
+        {"a new change empties the redo list",
+         doc(p("<a>")),
+         {"type a", "wait 600", "type b", "undo", "type c", "redo"},
+         doc(p("ac"))},
+    };
+    for (const SessionCase& c : cases)
+        expectCase(c);
+}
+
+TEST(HistoryThroughSessionTest, KeepsAHundredSteps) {
+    ScriptedSession scripted(doc(p("<a>")));
+    for (int i = 0; i < 101; ++i) {
+        scripted.step("type x");
+        scripted.step("wait 600");
+    }
+    EditorSession& session = scripted.session;
+    int undone = 0;
+    while (session.undo())
+        ++undone;
+    EXPECT_EQ(undone, 100);
+    // The first change can no longer be undone.
+    EXPECT_EQ(session.state().doc(), doc(p("x")).node);
+}
+
+} // namespace
+} // namespace zorel::editor::commands::test
