@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "edit_command.h"
 #include "host/app_identity.h"
 #include "layout_command.h"
 #include "note_command.h"
@@ -30,6 +31,9 @@ const QList<Command>& commandTable() {
                  "document JSON or as HTML.", runNoteCommand},
         {"palette", "palette DIR QUERY: print the command palette's rows for QUERY.",
          runPaletteCommand},
+        {"edit", "edit [--doc] FILE: run the editing script on stdin (type, key, select, "
+                 "paste, toolbar, undo, wait...) on the note and print its markdown.",
+         runEditCommand},
     };
     return table;
 }

@@ -31,13 +31,16 @@ QString withLineFeeds(const QString& text) {
     return result;
 }
 
-// Plain text as paragraphs, each line one, with the marks in force at the cursor.
+// Plain text as paragraphs, each line one, with the marks in force at the cursor. A line
+// break at the start or end leaves an empty paragraph there, so that it still breaks the
+// text the paste lands in.
 Slice paragraphsOf(const QString& text, const MarkSet& marks) {
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     std::vector<Node> paragraphs;
-    for (const QString& line : text.split(lineBreaks, Qt::SkipEmptyParts))
-        paragraphs.push_back(
-            Node::create(NodeType::Paragraph, {}, Fragment::from(Node::text(line, marks))));
+    for (const QString& line : text.split(lineBreaks))
+        paragraphs.push_back(Node::create(
+            NodeType::Paragraph, {},
+            line.isEmpty() ? Fragment() : Fragment::from(Node::text(line, marks))));
     return Slice::maxOpen(Fragment(std::move(paragraphs)));
 }
 

@@ -115,7 +115,8 @@ Transform& Transform::replaceRange(int from, int to, const Slice& slice) {
     int preferredDepth = slice.openStart();
     {
         Fragment content = slice.content();
-        for (int i = 0;; ++i) {
+        // An empty node open at the start (a pasted empty paragraph) ends the chain early.
+        for (int i = 0; content.childCount() > 0; ++i) {
             const Node node = content.firstChild();
             leftNodes.push_back(node);
             if (i == slice.openStart())

@@ -84,6 +84,11 @@ TEST(TransformTest, ReplaceRangeKeepsDefiningBlocks) {
         EXPECT_EQ(tr.doc(), c.expected.node) << c.name;
         expectInvertible(tr);
     }
+    // A slice that opens into an empty paragraph (pasted text that starts with a line break).
+    Transform tr(doc(p("ab")).node);
+    const Node pasted = doc(p(), p("c")).node;
+    tr.replaceRange(2, 2, Slice::maxOpen(pasted.content()));
+    EXPECT_EQ(tr.doc(), doc(p("a"), p("cb")).node);
 }
 
 struct MapCase {
