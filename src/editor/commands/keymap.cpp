@@ -14,11 +14,18 @@ namespace {
 
 enum class On { AnyPlatform, MacOSOnly, OtherPlatforms };
 
+// A command and the chords it is bound to. Chords with "Ctrl" are the macOS control-key
+// conventions: they are bound on macOS only, where Control is a key apart from Mod.
 struct Entry {
-    const char* chord;
+    std::vector<const char*> chords;
     Command command;
     On on = On::AnyPlatform;
 };
+
+const std::vector<const char*> backspaces{"Backspace", "Shift-Backspace", "Mod-Backspace",
+                                          "Alt-Backspace", "Ctrl-h"};
+const std::vector<const char*> deletes{"Delete", "Mod-Delete",         "Alt-Delete",
+                                       "Ctrl-d", "Ctrl-Alt-Backspace", "Alt-d"};
 
 // Backspace: the features' handlers come first; this is what is left.
 Command basicBackspace(Command ordinaryEffect) {
@@ -43,102 +50,84 @@ std::vector<Entry> table(const KeymapContext& context) {
 
     return {
         // The link mark's exit and Mod-Alt-0 come before everything else.
-        {"ArrowRight", leaveMarkAtBlockEnd(MarkType::Link)},
-        {"Mod-Alt-0", setParagraph()},
+        {{"ArrowRight"}, leaveMarkAtBlockEnd(MarkType::Link)},
+        {{"Mod-Alt-0"}, setParagraph()},
         // Backspace first undoes a conversion an input rule has just made.
-        {"Backspace", undoInputRule(context.lastInputRule)},
-        {"Shift-Backspace", undoInputRule(context.lastInputRule)},
-        {"Mod-Backspace", undoInputRule(context.lastInputRule)},
-        {"Alt-Backspace", undoInputRule(context.lastInputRule)},
-        {"Ctrl-h", undoInputRule(context.lastInputRule), On::MacOSOnly},
+        {backspaces, undoInputRule(context.lastInputRule)},
         // Underline, strike.
-        {"Mod-u", toggleMark(MarkType::Underline)},
-        {"Mod-Shift-s", toggleMark(MarkType::Strike)},
+        {{"Mod-u"}, toggleMark(MarkType::Underline)},
+        {{"Mod-Shift-s"}, toggleMark(MarkType::Strike)},
         // Ordered list.
-        {"Mod-Shift-7", toggleList(NodeType::OrderedList)},
-        {"Enter", enterRule({InputRuleKind::OrderedList})},
+        {{"Mod-Shift-7"}, toggleList(NodeType::OrderedList)},
+        {{"Enter"}, enterRule({InputRuleKind::OrderedList})},
         // List keys.
-        {"Backspace", backspaceInList()},
-        {"Shift-Backspace", backspaceInList()},
-        {"Mod-Backspace", backspaceInList()},
-        {"Alt-Backspace", backspaceInList()},
-        {"Ctrl-h", backspaceInList(), On::MacOSOnly},
-        {"Delete", deleteInList()},
-        {"Mod-Delete", deleteInList()},
-        {"Alt-Delete", deleteInList()},
-        {"Ctrl-d", deleteInList(), On::MacOSOnly},
-        {"Ctrl-Alt-Backspace", deleteInList(), On::MacOSOnly},
-        {"Alt-d", deleteInList(), On::MacOSOnly},
+        {backspaces, backspaceInList()},
+        {deletes, deleteInList()},
         // List item.
-        {"Enter", splitListItem()},
-        {"Tab", sinkListItem()},
-        {"Shift-Tab", liftListItem()},
+        {{"Enter"}, splitListItem()},
+        {{"Tab"}, sinkListItem()},
+        {{"Shift-Tab"}, liftListItem()},
         // Italic.
-        {"Mod-i", toggleMark(MarkType::Italic)},
+        {{"Mod-i"}, toggleMark(MarkType::Italic)},
         // Rule.
-        {"Enter", enterRule({InputRuleKind::Rule})},
-        // Undo and redo.
-        {"Mod-z", undo(context.history)},
-        {"Mod-я", undo(context.history)},
-        {"Mod-Shift-z", redo(context.history)},
-        {"Mod-Shift-я", redo(context.history)},
-        {"Mod-y", redo(context.history)},
+        {{"Enter"}, enterRule({InputRuleKind::Rule})},
+        // Undo and redo; "я" is where Z is on a Russian keyboard.
+        {{"Mod-z", "Mod-я"}, undo(context.history)},
+        {{"Mod-Shift-z", "Mod-Shift-я", "Mod-y"}, redo(context.history)},
         // Heading.
-        {"Mod-Alt-1", toggleHeading(1)},
-        {"Mod-Alt-2", toggleHeading(2)},
-        {"Mod-Alt-3", toggleHeading(3)},
-        {"Mod-Alt-4", toggleHeading(4)},
-        {"Mod-Alt-5", toggleHeading(5)},
-        {"Mod-Alt-6", toggleHeading(6)},
-        {"Enter", enterRule({InputRuleKind::Heading})},
+        {{"Mod-Alt-1"}, toggleHeading(1)},
+        {{"Mod-Alt-2"}, toggleHeading(2)},
+        {{"Mod-Alt-3"}, toggleHeading(3)},
+        {{"Mod-Alt-4"}, toggleHeading(4)},
+        {{"Mod-Alt-5"}, toggleHeading(5)},
+        {{"Mod-Alt-6"}, toggleHeading(6)},
+        {{"Enter"}, enterRule({InputRuleKind::Heading})},
         // Hard break.
-        {"Mod-Enter", chain({exitCodeBlock(), insertHardBreak()})},
-        {"Shift-Enter", chain({exitCodeBlock(), insertHardBreak()})},
+        {{"Mod-Enter", "Shift-Enter"}, chain({exitCodeBlock(), insertHardBreak()})},
         // Gap cursor.
-        {"ArrowLeft", gapCursorArrow(Arrow::Left, geometry)},
-        {"ArrowRight", gapCursorArrow(Arrow::Right, geometry)},
-        {"ArrowUp", gapCursorArrow(Arrow::Up, geometry)},
-        {"ArrowDown", gapCursorArrow(Arrow::Down, geometry)},
+        {{"ArrowLeft"}, gapCursorArrow(Arrow::Left, geometry)},
+        {{"ArrowRight"}, gapCursorArrow(Arrow::Right, geometry)},
+        {{"ArrowUp"}, gapCursorArrow(Arrow::Up, geometry)},
+        {{"ArrowDown"}, gapCursorArrow(Arrow::Down, geometry)},
         // Code block.
-        {"Mod-Alt-c", toggleCodeBlock()},
-        {"Backspace", codeBlockToParagraph()},
-        {"Enter", exitCodeBlockAfterBlankLines()},
-        {"ArrowDown", exitCodeBlockDownward()},
-        {"Enter", enterRule({InputRuleKind::CodeBlock})},
+        {{"Mod-Alt-c"}, toggleCodeBlock()},
+        {backspaces, codeBlockToParagraph()},
+        {{"Enter"}, exitCodeBlockAfterBlankLines()},
+        {{"ArrowDown"}, exitCodeBlockDownward()},
+        {{"Enter"}, enterRule({InputRuleKind::CodeBlock})},
         // Inline code.
-        {"Mod-e", toggleMark(MarkType::Code)},
-        {"ArrowRight", leaveMarkAtBlockEnd(MarkType::Code)},
+        {{"Mod-e"}, toggleMark(MarkType::Code)},
+        {{"ArrowRight"}, leaveMarkAtBlockEnd(MarkType::Code)},
         // Bullet list.
-        {"Mod-Shift-8", toggleList(NodeType::BulletList)},
-        {"Enter", enterRule({InputRuleKind::BulletList})},
+        {{"Mod-Shift-8"}, toggleList(NodeType::BulletList)},
+        {{"Enter"}, enterRule({InputRuleKind::BulletList})},
         // Quote.
-        {"Mod-Shift-b", toggleQuote()},
-        {"Enter", enterRule({InputRuleKind::Quote})},
+        {{"Mod-Shift-b"}, toggleQuote()},
+        {{"Enter"}, enterRule({InputRuleKind::Quote})},
         // Bold.
-        {"Mod-b", toggleMark(MarkType::Bold)},
+        {{"Mod-b"}, toggleMark(MarkType::Bold)},
         // Basic keys.
-        {"Enter", chain({newlineInCode(), createParagraphNear(), liftEmptyBlock(),
-                         splitBlockKeepingMarks()})},
-        {"Mod-a", selectAll()},
-        {"Backspace", basicBackspace(charBack)},
-        {"Shift-Backspace", basicBackspace(charBack)},
-        {"Delete", basicDelete(charForward)},
+        {{"Enter"},
+         chain(
+             {newlineInCode(), createParagraphNear(), liftEmptyBlock(), splitBlockKeepingMarks()})},
+        {{"Mod-a"}, selectAll()},
+        {{"Backspace", "Shift-Backspace", "Ctrl-h"}, basicBackspace(charBack)},
+        {{"Delete", "Ctrl-d"}, basicDelete(charForward)},
+        {{"Ctrl-a"}, moveToTextblockEdge(Direction::Backward, SelectionChange::Move)},
+        {{"Ctrl-e"}, moveToTextblockEdge(Direction::Forward, SelectionChange::Move)},
         // Words and lines: Alt and Cmd on macOS, Control elsewhere.
-        {"Alt-Backspace", basicBackspace(wordBack), On::MacOSOnly},
-        {"Mod-Backspace", basicBackspace(deleteToLineEdge(Direction::Backward, geometry)),
+        {{"Alt-Backspace"}, basicBackspace(wordBack), On::MacOSOnly},
+        {{"Mod-Backspace"},
+         basicBackspace(deleteToLineEdge(Direction::Backward, geometry)),
          On::MacOSOnly},
-        {"Alt-Delete", basicDelete(wordForward), On::MacOSOnly},
-        {"Mod-Delete", basicDelete(deleteToLineEdge(Direction::Forward, geometry)), On::MacOSOnly},
-        {"Ctrl-h", basicBackspace(charBack), On::MacOSOnly},
-        {"Ctrl-d", basicDelete(charForward), On::MacOSOnly},
-        {"Ctrl-Alt-Backspace", basicDelete(wordForward), On::MacOSOnly},
-        {"Alt-d", basicDelete(wordForward), On::MacOSOnly},
-        {"Ctrl-a", moveToTextblockEdge(Direction::Backward, SelectionChange::Move), On::MacOSOnly},
-        {"Ctrl-e", moveToTextblockEdge(Direction::Forward, SelectionChange::Move), On::MacOSOnly},
-        {"Alt-Backspace", basicBackspace(charBack), On::OtherPlatforms},
-        {"Mod-Backspace", basicBackspace(wordBack), On::OtherPlatforms},
-        {"Alt-Delete", basicDelete(charForward), On::OtherPlatforms},
-        {"Mod-Delete", basicDelete(wordForward), On::OtherPlatforms},
+        {{"Alt-Delete", "Ctrl-Alt-Backspace", "Alt-d"}, basicDelete(wordForward), On::MacOSOnly},
+        {{"Mod-Delete"},
+         basicDelete(deleteToLineEdge(Direction::Forward, geometry)),
+         On::MacOSOnly},
+        {{"Alt-Backspace"}, basicBackspace(charBack), On::OtherPlatforms},
+        {{"Mod-Backspace"}, basicBackspace(wordBack), On::OtherPlatforms},
+        {{"Alt-Delete"}, basicDelete(charForward), On::OtherPlatforms},
+        {{"Mod-Delete"}, basicDelete(wordForward), On::OtherPlatforms},
     };
 }
 
@@ -153,9 +142,14 @@ Keymap editorKeymap(const KeymapContext& context, Platform platform) {
     for (Entry& entry : table(context)) {
         if (!appliesTo(entry.on, platform))
             continue;
-        const auto chord = parseChord(QString::fromUtf8(entry.chord), platform);
-        Q_ASSERT(chord);
-        keymap.push_back({*chord, std::move(entry.command)});
+        for (const char* text : entry.chords) {
+            const QString chordText = QString::fromUtf8(text);
+            if (platform != Platform::MacOS && chordText.startsWith(QStringLiteral("Ctrl-")))
+                continue;
+            const auto chord = parseChord(chordText, platform);
+            Q_ASSERT(chord);
+            keymap.push_back({*chord, entry.command});
+        }
     }
     return keymap;
 }
