@@ -7,31 +7,13 @@ namespace zorel::editor::commands {
 
 namespace {
 
-struct Range {
-    int from;
-    int to;
-};
-
-// The ranges of the final document that the transaction's steps wrote.
-std::vector<Range> changedRanges(const Transaction& tr) {
-    std::vector<Range> ranges;
-    const auto& maps = tr.mapping().maps();
-    for (size_t i = 0; i < maps.size(); ++i) {
-        const Mapping rest = tr.mapping().slice(int(i) + 1);
-        maps[i].forEach([&](int, int, int newFrom, int newTo) {
-            ranges.push_back({rest.map(newFrom, -1), rest.map(newTo, 1)});
-        });
-    }
-    return ranges;
-}
-
 struct BlockText {
     int start; // where the block's text starts
     QString text;
 };
 
 // The text before the white space that ends the range, from the start of its block.
-std::optional<BlockText> textBeforeSpace(const Node& doc, const Range& range) {
+std::optional<BlockText> textBeforeSpace(const Node& doc, const ChangedRange& range) {
     std::vector<std::pair<int, Node>> blocks;
     doc.nodesBetween(range.from, range.to, [&](const Node& node, int pos, const Node*, int) {
         if (node.isTextblock()) {
@@ -75,7 +57,7 @@ void linkTypedAddresses(Transaction& tr) {
     const std::optional<MarkSet> storedMarks = tr.storedMarks();
     const bool storedMarksSet = tr.storedMarksSet();
     bool linked = false;
-    for (const Range& range : changedRanges(tr)) {
+    for (const ChangedRange& range : changedRanges(tr.mapping())) {
         const auto before = textBeforeSpace(tr.doc(), range);
         if (!before)
             continue;

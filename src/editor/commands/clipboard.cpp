@@ -2,6 +2,7 @@
 
 #include "editor/commands/link_finder.h"
 #include "editor/commands/paste_rules.h"
+
 #include "editor/format/html_reader.h"
 #include "editor/format/html_writer.h"
 
@@ -34,14 +35,14 @@ QString withLineFeeds(const QString& text) {
 // Plain text as paragraphs, each line one, with the marks in force at the cursor. A line
 // break at the start or end leaves an empty paragraph there, so that it still breaks the
 // text the paste lands in.
-Slice paragraphsOf(const QString& text, const MarkSet& marks) {
+Fragment paragraphsOf(const QString& text, const MarkSet& marks) {
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     std::vector<Node> paragraphs;
     for (const QString& line : text.split(lineBreaks))
-        paragraphs.push_back(Node::create(
-            NodeType::Paragraph, {},
-            line.isEmpty() ? Fragment() : Fragment::from(Node::text(line, marks))));
-    return Slice::maxOpen(Fragment(std::move(paragraphs)));
+        paragraphs.push_back(
+            Node::create(NodeType::Paragraph, {},
+                         line.isEmpty() ? Fragment() : Fragment::from(Node::text(line, marks))));
+    return Fragment(std::move(paragraphs));
 }
 
 MarkSet marksAtSelection(const Transaction& tr) {
@@ -117,17 +118,14 @@ bool insertClipboard(Transaction& tr, const ClipboardContent& content, AddressOv
             return true;
         }
     }
-    Slice slice;
+    Fragment blocks;
     if (!content.html.isEmpty())
-        slice = Slice::maxOpen(format::documentFromHtml(content.html).content());
+        blocks = format::documentFromHtml(content.html).content();
     else if (!text.isEmpty())
-        slice = paragraphsOf(text, marksAtSelection(tr));
-    if (slice.content().size() == 0)
+        blocks = paragraphsOf(text, marksAtSelection(tr));
+    if (blocks.size() == 0)
         return false;
-    const size_t before = tr.steps().size();
-    tr.replaceSelection(slice);
-    const Mapping inserted = tr.mapping().slice(int(before));
-    applyPasteRules(tr, inserted.map(from, -1), inserted.map(to, 1));
+    tr.replaceSelection(Slice::maxOpen(withPasteRules(blocks)));
     return true;
 }
 

@@ -54,17 +54,13 @@ Command insertRule() {
         // The rule may stand beside the selection, where a block can go: look where the
         // insertion wrote.
         int after = -1;
-        for (size_t i = 0; i < tr.mapping().maps().size(); ++i) {
-            const Mapping rest = tr.mapping().slice(int(i) + 1);
-            tr.mapping().maps()[i].forEach([&](int, int, int newFrom, int newTo) {
-                tr.doc().nodesBetween(rest.map(newFrom, -1), rest.map(newTo),
-                                      [&](const Node& node, int pos, const Node*, int) {
-                                          if (node.type() == NodeType::HorizontalRule)
-                                              after = pos + node.nodeSize();
-                                          return !node.isTextblock();
-                                      });
-            });
-        }
+        for (const ChangedRange& range : changedRanges(tr.mapping()))
+            tr.doc().nodesBetween(range.from, range.to,
+                                  [&](const Node& node, int pos, const Node*, int) {
+                                      if (node.type() == NodeType::HorizontalRule)
+                                          after = pos + node.nodeSize();
+                                      return !node.isTextblock();
+                                  });
         if (after < 0)
             return false;
         const ResolvedPos end = tr.doc().resolve(after);

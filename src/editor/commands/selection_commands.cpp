@@ -166,14 +166,14 @@ Command gapCursorArrow(Arrow arrow, const LineGeometry& geometry) {
     return [arrow, &geometry](const EditorState& state, const Dispatch& dispatch) {
         const Selection& selection = state.selection();
         const int dir = arrow == Arrow::Left || arrow == Arrow::Up ? -1 : 1;
-        int start;
+        int start = 0;
         bool mustMove = false;
         switch (selection.kind()) {
         case Selection::Kind::Text: {
             const auto cursor = textCursor(state);
             if (!cursor || !cursor->parent().inlineContent() || cursor->depth() == 0)
                 return false;
-            bool atEdge;
+            bool atEdge = false;
             switch (arrow) {
             case Arrow::Left:
                 atEdge = cursor->parentOffset() == 0;

@@ -138,13 +138,8 @@ bool History::touchesPreviousRange(const Transaction& tr) const {
 
 void History::rememberRanges(const Transaction& tr) {
     m_previousRanges.clear();
-    const auto& maps = tr.mapping().maps();
-    for (size_t i = 0; i < maps.size(); ++i) {
-        const Mapping rest = tr.mapping().slice(int(i) + 1);
-        maps[i].forEach([&](int, int, int newFrom, int newTo) {
-            m_previousRanges.push_back({rest.map(newFrom, -1), rest.map(newTo, 1)});
-        });
-    }
+    for (const ChangedRange& range : changedRanges(tr.mapping()))
+        m_previousRanges.push_back({range.from, range.to});
 }
 
 } // namespace zorel::editor

@@ -236,7 +236,16 @@ void Fragment::nodesBetween(int from, int to,
                             const std::function<bool(const Node&, int, const Node*, int)>& visit,
                             int nodeStart, const Node* parent) const {
     int pos = 0;
-    for (int i = 0; pos < to && i < childCount(); ++i) {
+    int i = 0;
+    // Children in the chunks before `from` all end at or before it: skip them in one step.
+    if (from > 0 && m_storage && m_storage->chunks.size() > 1) {
+        const auto& firstPos = m_storage->firstPos;
+        const size_t chunk =
+            size_t(std::upper_bound(firstPos.begin(), firstPos.end(), from) - firstPos.begin() - 1);
+        i = m_storage->firstIndex[chunk];
+        pos = firstPos[chunk];
+    }
+    for (; pos < to && i < childCount(); ++i) {
         const Node& node = child(i);
         const int end = pos + node.nodeSize();
         if (end > from && visit(node, nodeStart + pos, parent, i) && node.content().size()) {

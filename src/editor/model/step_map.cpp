@@ -1,5 +1,7 @@
 #include "editor/model/step_map.h"
 
+#include <algorithm>
+
 namespace zorel::editor {
 
 MapResult StepMap::mapResult(int pos, int assoc) const {
@@ -49,6 +51,30 @@ MapResult Mapping::mapResult(int pos, int assoc) const {
         result.deletedAcross |= step.deletedAcross;
     }
     return result;
+}
+
+std::vector<ChangedRange> changedRanges(const Mapping& mapping) {
+    std::vector<ChangedRange> ranges;
+    for (const StepMap& map : mapping.maps()) {
+        for (ChangedRange& range : ranges) {
+            range.from = map.map(range.from, -1);
+            range.to = map.map(range.to, 1);
+        }
+        map.forEach([&](int, int, int newFrom, int newTo) { ranges.push_back({newFrom, newTo}); });
+        if (ranges.size() < 2)
+            continue;
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const ChangedRange& a, const ChangedRange& b) { return a.from < b.from; });
+        std::vector<ChangedRange> merged{ranges.front()};
+        for (size_t i = 1; i < ranges.size(); ++i) {
+            if (ranges[i].from <= merged.back().to)
+                merged.back().to = std::max(merged.back().to, ranges[i].to);
+            else
+                merged.push_back(ranges[i]);
+        }
+        ranges = std::move(merged);
+    }
+    return ranges;
 }
 
 } // namespace zorel::editor

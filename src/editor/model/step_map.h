@@ -48,6 +48,11 @@ private:
     bool m_inverted = false;
 };
 
+struct ChangedRange {
+    int from;
+    int to;
+};
+
 // A chain of step maps, mapping through each in turn.
 class Mapping {
 public:
@@ -65,5 +70,9 @@ public:
 private:
     std::vector<StepMap> m_maps;
 };
+
+// The ranges of the final document that the mapping's steps wrote, overlapping ones merged,
+// in document order. Linear in the steps as long as the changes stay in a few places.
+std::vector<ChangedRange> changedRanges(const Mapping& mapping);
 
 } // namespace zorel::editor
