@@ -105,7 +105,8 @@ std::optional<QString> EditScriptRunner::run(const QString& line) {
         if (name == u"select")
             return select(rest);
         if (name == u"select-text" || name == u"cursor-after")
-            return selectText(unescapeArgument(rest), name == u"cursor-after");
+            return selectText(unescapeArgument(rest),
+                              name == u"cursor-after" ? Found::CursorAfter : Found::Selected);
         if (name == u"paste-text") {
             m_session.paste({QString(), unescapeArgument(rest), std::nullopt});
             return std::nullopt;
@@ -202,7 +203,7 @@ std::optional<QString> EditScriptRunner::select(const QString& arguments) {
     return std::nullopt;
 }
 
-std::optional<QString> EditScriptRunner::selectText(const QString& text, bool cursorAfter) {
+std::optional<QString> EditScriptRunner::selectText(const QString& text, Found placement) {
     if (text.isEmpty())
         return QStringLiteral("a TEXT to look for is needed");
     const DocumentText document(m_session.state().doc());
@@ -212,7 +213,8 @@ std::optional<QString> EditScriptRunner::selectText(const QString& text, bool cu
     const int from = document.positions[size_t(found)];
     const int to = document.positions[size_t(found + text.size() - 1)] + 1;
     const Node& doc = m_session.state().doc();
-    setSelection(cursorAfter ? Selection::cursor(doc, to) : Selection::text(doc, from, to));
+    setSelection(placement == Found::CursorAfter ? Selection::cursor(doc, to)
+                                                 : Selection::text(doc, from, to));
     return std::nullopt;
 }
 

@@ -27,7 +27,8 @@ private:
     std::optional<QString> type(const QString& text);
     std::optional<QString> key(const QString& chordText);
     std::optional<QString> select(const QString& arguments);
-    std::optional<QString> selectText(const QString& text, bool cursorAfter);
+    enum class Found { Selected, CursorAfter };
+    std::optional<QString> selectText(const QString& text, Found placement);
     std::optional<QString> toolbar(const QString& arguments);
     std::optional<QString> insertImageFile(const QString& path);
     void setSelection(const editor::Selection& selection);

@@ -5,6 +5,9 @@
 
 #include "editor/view/key_input.h"
 
+#include "editor/commands/delete_commands.h"
+#include "editor/commands/drag_drop.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -537,11 +540,9 @@ void EditorView::copyToClipboard(bool cut) {
         mime->setHtml(content.html);
     mime->setText(content.text);
     QApplication::clipboard()->setMimeData(mime);
-    if (cut) {
-        Transaction tr = state().tr();
-        tr.deleteSelection();
-        dispatch(std::move(tr));
-    }
+    // Deleted only once the clipboard holds it.
+    if (cut)
+        runCommand(commands::deleteSelection());
 }
 
 void EditorView::pasteFromClipboard() {
@@ -556,7 +557,8 @@ void EditorView::pasteFromClipboard() {
 // Drag and drop
 
 void EditorView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasText() || event->mimeData()->hasHtml())
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasText() || mime->hasHtml() || mime->hasFormat(QLatin1String(internalDragType)))
         event->acceptProposedAction();
 }
 
@@ -589,27 +591,10 @@ void EditorView::dropEvent(QDropEvent* event) {
     const bool internal =
         mime->data(QLatin1String(internalDragType)) == QByteArray::number(quintptr(this));
     const bool move = internal && event->dropAction() != Qt::CopyAction;
-    guarded([&] {
-        if (internal) {
-            const Selection& selection = state().selection();
-            if (target.pos > selection.from() && target.pos < selection.to())
-                return;
-            const Slice slice = state().doc().slice(selection.from(), selection.to());
-            Transaction tr = state().tr();
-            int pos = target.pos;
-            if (move) {
-                tr.deleteSelection();
-                pos = tr.mapping().map(pos);
-            }
-            tr.replaceRange(pos, pos, slice);
-            m_session.apply(std::move(tr));
-        } else {
-            Transaction place = state().tr();
-            place.setSelection(Selection::cursor(state().doc(), target.pos));
-            m_session.apply(std::move(place));
-            m_session.paste(contentOf(*mime));
-        }
-    });
+    if (move)
+        runCommand(commands::moveSelectionTo(target.pos));
+    else
+        runCommand(commands::dropAt(contentOf(*mime), target.pos));
     event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
     event->accept();
     focusDocument();
