@@ -96,17 +96,17 @@ TEST(PasteTest, BrowserHtmlWithATableNestedListsAndStyles) {
     scripted.session.paste(
         {fixture("browser_paste.html"), QStringLiteral("ignored"), std::nullopt});
     // The link keeps the page's target; a list holding a "p" element is loose; a styled span
-    // without colour or size still carries an empty text style; the table's cells run together; the
-    // script is gone.
+    // without colour or size carries no text style; the table's cells run together; the script
+    // is gone.
     const Doc expected =
         doc(h2("Release notes"),
             p("Read the ",
               marked(Mark::create(MarkType::Link,
                                   {{"href", "https://example.org/notes"}, {"target", "_self"}}),
                      {"full notes"}),
-              " or write to ", strong("team"), "\u00a0", strong(span({}, "now")), "."),
+              " or write to ", strong("team"), "\u00a0", strong("now"), "."),
             block(NodeType::BulletList, {{"tight", false}},
-                  {li(p("Fast"), ul(li(p(span({}, em("very")), " fast")))), li(p("Small"))}),
+                  {li(p("Fast"), ul(li(p(em("very"), " fast")))), li(p("Small"))}),
             p("cell 1cell 2"), p(span({{"color", "#a78bfa"}}, "purple"), " ", code("x**y**")));
     EXPECT_EQ(scripted.session.state().doc(), expected.node);
 }
