@@ -10,8 +10,8 @@ namespace zorel::editor::commands {
 Command setLink(const QString& address);
 
 // The link dialog's confirmation: with a cursor and a display text, the text is inserted as
-// a link (an "a" element read as note text); otherwise the selection gets the link and the
-// text is ignored.
+// a link (an "a" element read as note text); with a cursor inside a link and no text, that
+// link takes the address; otherwise the selection gets the link and the text is ignored.
 Command confirmLink(const QString& address, const QString& displayText);
 
 } // namespace zorel::editor::commands
