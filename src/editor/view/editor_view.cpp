@@ -94,7 +94,9 @@ EditorView::EditorView(const Node& doc, QWidget* parent, HistoryClock clock)
     });
 }
 
-EditorView::~EditorView() = default;
+EditorView::~EditorView() {
+    emit closing();
+}
 
 // ---------------------------------------------------------------------------------------
 // Changes
@@ -129,6 +131,7 @@ void EditorView::replaceDocument(const Node& doc) {
     m_allDecorations.clear();
     damageAll();
     afterStateChange(true);
+    emit documentReplaced();
 }
 
 void EditorView::focusDocument() {
@@ -151,8 +154,10 @@ void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
         damageSelection(mappedBefore);
         damageSelection(selection);
     }
-    if (docChanged)
+    if (docChanged) {
+        emit changeApplied(tr);
         emit documentChanged();
+    }
     emit stateChanged();
 }
 

@@ -92,10 +92,16 @@ public slots:
     void selectAll();
 
 signals:
-    // After every change that leaves a different document.
+    // After every change that leaves a different document; `changeApplied` first, with the
+    // change, for those who follow the document piece by piece.
+    void changeApplied(const zorel::editor::Transaction& change);
     void documentChanged();
+    // After `replaceDocument`: a new document that no change leads to.
+    void documentReplaced();
     // After every applied transaction (also selection moves and pending marks).
     void stateChanged();
+    // First thing in the destructor: those who hold the view let go while it is whole.
+    void closing();
 
 protected:
     bool event(QEvent* event) override;
