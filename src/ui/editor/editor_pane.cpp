@@ -2,6 +2,7 @@
 
 #include "editor/view/editor_view.h"
 #include "ui/common/icon_button.h"
+#include "ui/editor/formatting_toolbar.h"
 #include "ui/editor/note_title.h"
 #include "ui/editor/save_status_label.h"
 #include "ui/theme/icons.h"
@@ -101,13 +102,20 @@ QString EditorPane::saveStatusText() const {
     return m_status->text();
 }
 
-void EditorPane::setToolbar(QWidget* toolbar) {
+void EditorPane::setToolbar(FormattingToolbar* toolbar) {
     while (QLayoutItem* item = m_toolbarPlace->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    if (toolbar)
+    m_toolbar = toolbar;
+    if (toolbar) {
         m_toolbarPlace->addWidget(toolbar);
+        toolbar->setEditor(m_editor);
+    }
+}
+
+FormattingToolbar* EditorPane::toolbar() const {
+    return m_toolbar;
 }
 
 editor::view::EditorView* EditorPane::editor() const {
@@ -126,6 +134,8 @@ void EditorPane::setEditor(editor::view::EditorView* editor) {
     }
     m_editor = editor;
     m_title = nullptr;
+    if (m_toolbar)
+        m_toolbar->setEditor(editor);
     if (!editor)
         return;
     // The title is not part of the document: a label that scrolls with it, not editable.

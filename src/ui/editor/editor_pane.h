@@ -14,6 +14,7 @@ class EditorView;
 
 namespace zorel::ui {
 
+class FormattingToolbar;
 class IconButton;
 class NoteTitle;
 class SaveStatusLabel;
@@ -36,9 +37,10 @@ public:
     QString saveStatusText() const;
     SaveStatusLabel* saveStatus() const { return m_status; }
 
-    // The formatting toolbar goes between the header and the scroll area; the pane owns it.
-    // Empty until one is set.
-    void setToolbar(QWidget* toolbar);
+    // The formatting toolbar goes between the header and the scroll area; the pane owns it
+    // and hands it each editor it shows. Empty until one is set.
+    void setToolbar(FormattingToolbar* toolbar);
+    FormattingToolbar* toolbar() const;
 
     // The note editor fills the rest of the column, with the note's name as its title; the
     // pane owns it. The one it replaces (or null, which leaves the place empty) is hidden at
@@ -54,6 +56,7 @@ private:
     SaveStatusLabel* m_status;
     IconButton* m_more;
     QVBoxLayout* m_toolbarPlace;
+    QPointer<FormattingToolbar> m_toolbar;
     QVBoxLayout* m_editorPlace;
     QPointer<editor::view::EditorView> m_editor;
     QPointer<NoteTitle> m_title;

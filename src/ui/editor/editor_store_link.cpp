@@ -6,6 +6,7 @@
 #include "store/note_names.h"
 #include "store/vault_store.h"
 #include "ui/editor/editor_pane.h"
+#include "ui/editor/wiki_link_editing.h"
 #include "ui/workspace/global_shortcuts.h"
 
 namespace zorel::ui {
@@ -82,6 +83,7 @@ void EditorStoreLink::showEditor(const std::optional<QString>& path,
     auto* view = new editor::view::EditorView(doc);
     // Cmd+B and Cmd+E typed in the note mean bold and code, not the sidebar and the view.
     view->setProperty(GlobalShortcuts::ownKeysProperty, QStringLiteral("be"));
+    attachWikiLinkEditing(*view, m_store);
     const QString notePath = *path;
     connect(view, &editor::view::EditorView::documentChanged, this, [this, view, notePath] {
         if (m_store.state().activeTab)

@@ -5,6 +5,7 @@
 #include "store/vault_store.h"
 #include "ui/editor/editor_pane.h"
 #include "ui/editor/editor_store_link.h"
+#include "ui/editor/formatting_toolbar.h"
 #include "ui/editor/store_save.h"
 #include "ui/editor/timer_source.h"
 #include "ui/graph/graph_records_cache.h"
@@ -80,6 +81,7 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
     editorColumn->addWidget(m_tabBar);
     m_editorStack = new QStackedWidget(m_editorColumn);
     m_editor = new EditorPane(m_editorStack);
+    m_editor->setToolbar(new FormattingToolbar(m_host));
     m_editorLink = new EditorStoreLink(*m_editor, m_store, saveThrough(m_store), *m_saveTimers,
                                        m_host.quitGuard());
     m_empty = new EmptyState(m_editorStack);

@@ -95,8 +95,8 @@ protected:
     TempDir vault;
     std::shared_ptr<host::HostRuntime> runtime =
         std::make_shared<host::HostRuntime>(Qt::CaseSensitive);
-    host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<PresetDialog>(),
-                            [](const QUrl&) {}};
+    std::shared_ptr<PresetDialog> dialog = std::make_shared<PresetDialog>();
+    host::HostBridge bridge{runtime, QStringLiteral("main"), dialog, [](const QUrl&) {}};
     std::unique_ptr<store::VaultStore> store;
     ManualTimers timers;
     QWidget window;
