@@ -10,7 +10,7 @@
 #include "ui/editor/wiki_link_highlighter.h"
 #include "ui/theme/theme.h"
 
-#include "generated_note.h"
+#include "generators/generated_note.h"
 
 #include <QApplication>
 #include <QKeyEvent>
