@@ -28,7 +28,7 @@ QString fenceFor(const QString& code, const QString& language) {
 
 // The source as the reader keeps it (see escapeDestination), its parentheses escaped.
 QString escapeImageSource(const QString& original) {
-    const QString src = normalizeDestination(original);
+    const QString src = encodeEntityStarts(normalizeDestination(original));
     QString escaped;
     for (QChar c : src) {
         if (c == u'(' || c == u')')
@@ -219,11 +219,8 @@ private:
                            escapeMarkdownText(attrs.value(QLatin1String("alt")).toString()) +
                            QStringLiteral("](") +
                            escapeImageSource(attrs.value(QLatin1String("src")).toString());
-            if (attrs.value(QLatin1String("title")).isString()) {
-                QString title = attrs.value(QLatin1String("title")).toString();
-                title.replace(u'"', QStringLiteral("\\\""));
-                line += QStringLiteral(" \"") + title + u'"';
-            }
+            if (attrs.value(QLatin1String("title")).isString())
+                line += quotedTitle(attrs.value(QLatin1String("title")).toString());
             writeLine(line + u')');
             break;
         }

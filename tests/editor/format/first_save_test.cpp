@@ -38,6 +38,7 @@ const TextCase textCases[] = {
     {"underscores_between_letters_stay", "snake_case_name a\\_\\_b", "snake_case_name a\\_\\_b"},
     {"space_after_html_break", "A<br> B", "A\\\nB"},
     {"space_after_break_before_bold", "A<br> <b>B</b>", "A\\\n**B**"},
+    {"space_before_a_break", "a <br>b", "a\\\nb"},
     {"span_without_colour_or_size", "<span style=\"border:1px\">x</span> y", "x y"},
     {"strike_around_bold_and_italic", "<s><b>Done</b> <i>today</i></s>", "~~**Done** *today*~~"},
     {"italic_punctuation_after_a_letter", "a<i>*</i>", "a\\*"},
@@ -103,6 +104,12 @@ const DocumentCase documentCases[] = {
     {"link_address_with_a_line_feed", doc(p(a("https://a.b/x\ny", "x"))), "[x](https://a.b/x%0Ay)",
      doc(p(a("https://a.b/x%0Ay", "x")))},
     {"white_space_after_a_break", doc(p("A", br(), " B")), "A\\\nB", doc(p("A", br(), "B"))},
+    // References are decoded in titles and addresses before backslash escapes.
+    {"character_references_in_title_and_address",
+     doc(p(
+         marked(Mark::create(MarkType::Link, {{"href", "a&amp;b"}, {"title", "x&#42;"}}), {"x"}))),
+     "[x](a&amp;amp;b \"x&amp;#42;\")", std::nullopt},
+    {"language_with_a_backtick", doc(preLang("a`b", "x")), "~~~a`b\nx\n~~~", std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),

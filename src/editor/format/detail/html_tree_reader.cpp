@@ -507,13 +507,11 @@ private:
         const MarkSet* spaceMarks = nullptr;
         for (const InlineItem& item : m_inline) {
             if (item.text.isEmpty()) {
-                if (pendingSpace && !atStart)
-                    run.add(u" ", *spaceMarks);
+                // White space at the end of a line and at the start of the next is not laid
+                // out, as at the ends of a block.
                 pendingSpace = false;
                 run.flush();
                 nodes.push_back(Node::create(NodeType::HardBreak));
-                // White space at the start of the next line is not laid out, as at the
-                // start of a block.
                 atStart = true;
                 continue;
             }

@@ -50,7 +50,7 @@ QStringView delimiterOf(MarkType type) {
 QString escapeDestination(const QString& href) {
     // Written as the reader keeps it, so that an address from pasted HTML (which may even
     // hold a line feed, which no destination form can) reads back the same from then on.
-    const QString address = normalizeDestination(href);
+    const QString address = encodeEntityStarts(normalizeDestination(href));
     // Printable ASCII without parentheses, quotes or angle brackets stays as it is.
     if (std::all_of(address.begin(), address.end(), [](QChar c) {
             return c > u' ' && c < u'\x7f' && c != u'(' && c != u')' && c != u'"' && c != u'<' &&
@@ -71,12 +71,6 @@ QString escapeDestination(const QString& href) {
         return u'<' + bracketed + u'>';
     }
     return escaped;
-}
-
-QString quotedTitle(const QString& title) {
-    QString escaped = title;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return QStringLiteral(" \"") + escaped + u'"';
 }
 
 QString codeSpan(const QString& text) {
@@ -181,6 +175,15 @@ private:
                *m_open[size_t(common)].mark == *marks[common])
             ++common;
         closeTo(common);
+        // White space alone in marks that would open emphasis is written as the white space
+        // alone: the delimiters would hold nothing (a bold space is just a space).
+        if (std::all_of(text.begin(), text.end(), isMarkdownSpace) &&
+            std::any_of(marks.begin() + common, marks.end(),
+                        [](const Mark* mark) { return isEmphasis(mark->type); })) {
+            writePendingSpace();
+            writeText(text);
+            return;
+        }
         openFurthestFirst(marks, common);
 
         QStringView leading;
@@ -289,8 +292,9 @@ private:
 
     void writeHardBreak(const Node* next) {
         // A mark stays open across the break only when real text after it carries it.
+        // White space that the line's start drops is no text; any other is.
         const bool textFollows = next && next->isText() &&
-                                 !QStringView(next->textValue()).trimmed().isEmpty() &&
+                                 !withoutLeadingLineSpace(next->textValue()).isEmpty() &&
                                  !findMarkType(next->marks(), MarkType::Code);
         size_t keep = 0;
         while (textFollows && keep < m_open.size() && markInSet(next->marks(), *m_open[keep].mark))

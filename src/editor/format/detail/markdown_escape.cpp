@@ -99,6 +99,25 @@ void appendEscaped(QString& out, QStringView text) {
 
 } // namespace
 
+QString encodeEntityStarts(const QString& text) {
+    if (!text.contains(u'&'))
+        return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && startsWithEntityReference(QStringView(text).sliced(i)))
+            out += QLatin1String("&amp;");
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+QString quotedTitle(const QString& title) {
+    QString escaped = title;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return QStringLiteral(" \"") + encodeEntityStarts(escaped) + u'"';
+}
+
 QString escapeMarkdownText(const QString& text) {
     if (std::none_of(text.begin(), text.end(), needsEscaping))
         return text;

@@ -18,6 +18,14 @@ enum class ParagraphLine { First, Continuation };
 // list markers, heading hashes, ordered-list numbers. `text` is already escaped.
 QString escapeLineStart(const QString& text, ParagraphLine line);
 
+// A link or image title in double quotes, read back as it is: a backslash before each
+// backslash and quote, and an "&" that would start a character reference as "&amp;".
+QString quotedTitle(const QString& title);
+
+// Each "&" that would start a character reference as "&amp;": titles and destinations
+// decode references before backslash escapes, so that a backslash cannot keep them.
+QString encodeEntityStarts(const QString& text);
+
 // A trailing run of "#" that a heading line would drop as its closing sequence.
 QString escapeHeadingEnd(const QString& line);
 
