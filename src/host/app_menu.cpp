@@ -12,19 +12,43 @@ namespace zorel::host {
 
 namespace {
 
-// Edit actions go to whatever widget has the focus, if it offers the slot.
-void sendToFocusedWidget(const char* slot) {
-    if (QWidget* focused = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focused, slot);
+// The widget with the focus, if it offers this edit slot ("paste", "undo", ...).
+QWidget* focusedWidgetOffering(const char* slot) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return nullptr;
+    const QByteArray signature = QByteArray(slot) + "()";
+    return focused->metaObject()->indexOfMethod(signature.constData()) >= 0 ? focused : nullptr;
 }
 
+// Edit actions go to whatever widget has the focus; where it has no such action (the file
+// tree), the item is disabled rather than sent nowhere.
 void addEditAction(QMenu* menu, const QString& text, QKeySequence::StandardKey key,
                    const char* slot) {
     QAction* action = menu->addAction(text);
     action->setShortcut(key);
+    action->setProperty("edit-slot", QByteArray(slot));
     // Shortcuts of the focused widget (a text field's own undo) take precedence.
     action->setShortcutContext(Qt::ApplicationShortcut);
-    QObject::connect(action, &QAction::triggered, [slot] { sendToFocusedWidget(slot); });
+    QObject::connect(action, &QAction::triggered, [slot] {
+        if (QWidget* target = focusedWidgetOffering(slot))
+            QMetaObject::invokeMethod(target, slot);
+    });
+}
+
+// Opening the menu leaves the focus where it was (a popup only borrows it), so the items
+// follow the widget that the user was working in.
+void followFocus(QMenu* edit) {
+    const auto update = [edit] {
+        for (QAction* action : edit->actions()) {
+            const QByteArray slot = action->property("edit-slot").toByteArray();
+            if (!slot.isEmpty())
+                action->setEnabled(focusedWidgetOffering(slot.constData()) != nullptr);
+        }
+    };
+    QObject::connect(edit, &QMenu::aboutToShow, edit, update);
+    QObject::connect(qApp, &QApplication::focusChanged, edit, update);
+    update();
 }
 
 } // namespace
@@ -65,6 +89,7 @@ void installApplicationMenu(QMainWindow* window) {
     addEditAction(edit, QObject::tr("Copy"), QKeySequence::Copy, "copy");
     addEditAction(edit, QObject::tr("Paste"), QKeySequence::Paste, "paste");
     addEditAction(edit, QObject::tr("Select All"), QKeySequence::SelectAll, "selectAll");
+    followFocus(edit);
 
     QMenu* view = bar->addMenu(QObject::tr("View"));
     QAction* fullScreen = view->addAction(QObject::tr("Toggle Full Screen"));

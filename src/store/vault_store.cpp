@@ -12,6 +12,8 @@
 
 namespace zorel::store {
 
+using host::Done;
+using host::Error;
 using host::Result;
 using host::Status;
 
@@ -176,18 +178,18 @@ QCoro::Task<Status> VaultStore::saveFile(QString path, QString text) {
     co_return written;
 }
 
-QCoro::Task<void> VaultStore::createFile(QString name, std::optional<QString> folder) {
+QCoro::Task<Status> VaultStore::createFile(QString name, std::optional<QString> folder) {
     RunningOperation running(m_running);
     const std::optional<QString> target = folder ? folder : state().vaultPath;
     if (!target)
-        co_return;
+        co_return Done{};
     const QString fileName = isNoteFileName(name) ? name : name + QStringLiteral(".md");
     const QStringList parts{*target, fileName};
     auto joining = m_host.joinPath(parts);
     const Result<QString> joined = co_await joining;
     if (!joined) {
         logFailure("createFile error:", joined.error());
-        co_return;
+        co_return Error{joined.error()};
     }
     const QString path = joined.value();
 
@@ -205,7 +207,7 @@ QCoro::Task<void> VaultStore::createFile(QString name, std::optional<QString> fo
         const Result<QByteArray> existing = co_await probing;
         if (!existing) {
             logFailure("createFile error:", written.error());
-            co_return;
+            co_return written;
         }
     }
 
@@ -213,29 +215,31 @@ QCoro::Task<void> VaultStore::createFile(QString name, std::optional<QString> fo
     co_await scanning;
     auto opening = openFile(path);
     co_await opening;
+    co_return Done{};
 }
 
-QCoro::Task<void> VaultStore::createFolder(QString name, std::optional<QString> parent) {
+QCoro::Task<Status> VaultStore::createFolder(QString name, std::optional<QString> parent) {
     RunningOperation running(m_running);
     const std::optional<QString> base = parent ? parent : state().vaultPath;
     if (!base)
-        co_return;
+        co_return Done{};
     const QStringList parts{*base, name};
     auto joining = m_host.joinPath(parts);
     const Result<QString> joined = co_await joining;
     if (!joined) {
         logFailure("createFolder error:", joined.error());
-        co_return;
+        co_return Error{joined.error()};
     }
     const QString path = joined.value();
     auto creating = m_host.createDirectory(path);
     const Status created = co_await creating;
     if (!created) {
         logFailure("createFolder error:", created.error());
-        co_return;
+        co_return created;
     }
     auto scanning = loadFiles();
     co_await scanning;
+    co_return created;
 }
 
 void VaultStore::toggleFavorite(const QString& path) {

@@ -23,8 +23,9 @@ struct SavedNote {
 // The single state container of the interface and its operations. Operations run on the
 // GUI thread; those that call the host are coroutines that interleave at every host call,
 // and nothing serialises or cancels them. Failures go to the diagnostic log and leave the
-// state as it was; only `saveFile` also answers its caller, so that the editor can tell
-// the user that a note was not saved.
+// state as it was; `saveFile`, `createFile` and `createFolder` also answer their caller, so
+// that the editor can tell the user that a note was not saved and the sidebar's form why a
+// name was not taken.
 //
 // The store must outlive the operations it has started (`runningOperations()` tells).
 class VaultStore {
@@ -50,8 +51,12 @@ public:
     void setActiveTab(const QString& path);
     // Answers whether the note was written, with the host's error text when it was not.
     QCoro::Task<host::Status> saveFile(QString path, QString text);
-    QCoro::Task<void> createFile(QString name, std::optional<QString> folder = std::nullopt);
-    QCoro::Task<void> createFolder(QString name, std::optional<QString> parent = std::nullopt);
+    // Both answer whether they created (or, for a note, found) the entry, with the host's
+    // error text when not, so that a form can keep the name and say why.
+    QCoro::Task<host::Status> createFile(QString name,
+                                         std::optional<QString> folder = std::nullopt);
+    QCoro::Task<host::Status> createFolder(QString name,
+                                           std::optional<QString> parent = std::nullopt);
     void toggleFavorite(const QString& path);
     QCoro::Task<void> loadGraphData(std::optional<SavedNote> justSaved = std::nullopt);
     void setSidebarOpen(bool open);

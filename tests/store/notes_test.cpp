@@ -62,8 +62,9 @@ TEST_F(StoreTest, CreateFileNeverReplacesAnExistingNote) {
     dir.write("vault/Hidden from tree.md", "kept");
 
     LogCapture log;
-    run(store->createFile("Untitled"));
-    run(store->createFile("Hidden from tree"));
+    // Finding the note there is no failure: it opens as it is.
+    EXPECT_TRUE(run(store->createFile("Untitled")).ok());
+    EXPECT_TRUE(run(store->createFile("Hidden from tree")).ok());
     EXPECT_EQ(dir.read("vault/Untitled.md"), "my words");
     EXPECT_EQ(dir.read("vault/Hidden from tree.md"), "kept");
     EXPECT_EQ(tabPaths(), QStringList({vault + "/Untitled.md", vault + "/Hidden from tree.md"}));
@@ -76,9 +77,12 @@ TEST_F(StoreTest, CreateFileThatCannotBeWrittenLogsAndChangesNothing) {
     openVault();
     const QList<FileEntry> tree = state().files;
     LogCapture log;
-    run(store->createFile("Taken"));
+    const Status taken = run(store->createFile("Taken"));
     run(store->createFile("x", vault + "/no-such-folder"));
-    run(store->createFile("../escape"));
+    const Status escape = run(store->createFile("../escape"));
+    // The caller hears what the log says.
+    EXPECT_FALSE(taken.ok());
+    EXPECT_EQ(escape.error(), "forbidden path: " + dir.path("escape.md"));
     EXPECT_TRUE(state().tabs.isEmpty());
     EXPECT_EQ(state().files, tree);
     ASSERT_EQ(log.entries().size(), 3);
@@ -92,12 +96,13 @@ TEST_F(StoreTest, CreateFileThatCannotBeWrittenLogsAndChangesNothing) {
 
 TEST_F(StoreTest, CreateFolderAddsAnEmptyFolderAndOpensNothing) {
     openVault();
-    run(store->createFolder("Projects"));
+    EXPECT_TRUE(run(store->createFolder("Projects")).ok());
     EXPECT_EQ(names(state().files), QStringList{"Projects"});
     EXPECT_TRUE(state().tabs.isEmpty());
 
     LogCapture log;
-    run(store->createFolder("Projects"));
+    const Status again = run(store->createFolder("Projects"));
+    EXPECT_EQ("createFolder error: " + again.error(), log.entries().value(0));
     ASSERT_EQ(log.entries().size(), 1);
     EXPECT_TRUE(log.entries()[0].startsWith("createFolder error: failed to create directory at "
                                             "path: " +

@@ -34,9 +34,18 @@ AddForm::AddForm(QWidget* parent) : QWidget(parent) {
     connect(m_cancel, &QAbstractButton::clicked, this, &AddForm::close);
     row->addWidget(m_cancel);
 
+    m_problem = new QLabel(this);
+    m_problem->setTextFormat(Qt::PlainText);
+    setStyleClass(m_problem, {QStringLiteral("inline-add-problem")});
+    m_problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_problem->hide();
+    connect(m_field, &QLineEdit::textEdited, this, [this] { showProblem(QString()); });
+
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4); // the form's margin
+    outer->setSpacing(4);
     outer->addWidget(m_box);
+    outer->addWidget(m_problem);
 
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(0);
@@ -54,6 +63,8 @@ AddForm::AddForm(QWidget* parent) : QWidget(parent) {
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         if (!m_open)
             hide();
+        else
+            setMaximumHeight(QWIDGETSIZE_MAX); // room for a problem line shown later
     });
     setMaximumHeight(0);
     hide();
@@ -74,6 +85,7 @@ void AddForm::open(Kind kind) {
     if (!m_open) {
         m_open = true;
         m_field->clear();
+        showProblem(QString());
         show();
         animate(QAbstractAnimation::Forward);
         emit openChanged(true);
@@ -87,6 +99,30 @@ void AddForm::close() {
     m_open = false;
     animate(QAbstractAnimation::Backward);
     emit openChanged(false);
+}
+
+void AddForm::showProblem(const QString& text) {
+    // One line: a long reason is cut, and the whole of it is a hover away.
+    const int room = qMax(0, width() - 8);
+    m_problem->setText(m_problem->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    m_problem->setToolTip(text);
+    m_problem->setVisible(!text.isEmpty());
+}
+
+QString AddForm::problem() const {
+    return m_problem->toolTip();
+}
+
+void AddForm::submit() {
+    const QString name = m_field->text().trimmed();
+    if (name.isEmpty())
+        return;
+    const QString refused = nameProblem(name);
+    if (!refused.isEmpty()) {
+        showProblem(refused);
+        return;
+    }
+    emit submitted(m_kind, name);
 }
 
 void AddForm::animate(QAbstractAnimation::Direction direction) {
@@ -111,9 +147,7 @@ bool AddForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString name = m_field->text().trimmed();
-            if (!name.isEmpty())
-                emit submitted(m_kind, name);
+            submit();
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
@@ -121,7 +155,10 @@ bool AddForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && m_open && m_field->text().isEmpty()) {
-        close();
+        // A menu that opens (Edit › Paste) borrows the focus and gives it back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            close();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,10 @@ void FileTree::setFiles(const QList<FileEntry>& files) {
     m_files = files;
     pruneExpanded();
     updateScrollRange();
+    // A note opened before its row arrived (a new note, opened as the rescan lands) is
+    // brought into view with the first tree that has it.
+    if (m_revealActive)
+        revealActive();
     viewport()->update();
 }
 
@@ -61,7 +65,27 @@ void FileTree::setActivePath(const QString& path) {
     if (m_activePath == path)
         return;
     m_activePath = path;
+    m_revealActive = !path.isEmpty();
+    revealActive();
     viewport()->update();
+}
+
+// Scrolls by the least amount that shows the active note's row, if it is drawn at all (a
+// note inside a collapsed folder has no row to show).
+void FileTree::revealActive() {
+    for (const Row& row : rows()) {
+        if (row.entry->path != m_activePath || row.entry->is_dir)
+            continue;
+        QScrollBar* bar = verticalScrollBar();
+        const int top = int(row.top) - verticalMargin;
+        const int bottom = int(row.top) + rowHeight + verticalMargin;
+        if (top < bar->value())
+            bar->setValue(top);
+        else if (bottom > bar->value() + viewport()->height())
+            bar->setValue(bottom - viewport()->height());
+        m_revealActive = false;
+        return;
+    }
 }
 
 bool FileTree::isExpanded(const QString& folderPath) const {

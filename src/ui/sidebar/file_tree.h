@@ -23,6 +23,7 @@ public:
     explicit FileTree(QWidget* parent = nullptr);
 
     void setFiles(const QList<store::FileEntry>& files);
+    // Highlights the open note's row and scrolls it into view whenever the note changes.
     void setActivePath(const QString& path);
 
     bool isExpanded(const QString& folderPath) const;
@@ -65,11 +66,13 @@ private:
     void dropExpandedBelow(const QString& folderPath);
     void pruneExpanded();
     void updateScrollRange();
+    void revealActive();
     QRectF starRect(const QRectF& row) const;
     void paintRow(QPainter& painter, const Row& row, qreal offset) const;
 
     QList<store::FileEntry> m_files;
     QString m_activePath;
+    bool m_revealActive = false;                   // the active note's row has not been shown yet
     QHash<QString, QVariantAnimation*> m_expanded; // folder path -> its animation (may be idle)
     QString m_hoveredPath;
     bool m_starHovered = false;

@@ -5,6 +5,7 @@
 #include "ui/common/icon_button.h"
 #include "ui/sidebar/add_form.h"
 #include "ui/sidebar/file_tree.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -44,8 +45,10 @@ Sidebar::Sidebar(store::VaultStore& store, QWidget* parent) : QWidget(parent), m
     setStyleClass(m_vaultName, {QStringLiteral("sidebar-vault-name")});
     m_vaultName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headerRow->addWidget(m_vaultName, 1);
-    m_newNote =
-        new IconButton(QStringLiteral("plus"), QStringLiteral("New note (⌘N)"), 26, 14, header);
+    m_newNote = new IconButton(
+        QStringLiteral("plus"),
+        titleWithShortcut(QStringLiteral("New note"), QKeySequence(Qt::CTRL | Qt::Key_N)), 26, 14,
+        header);
     m_newFolder =
         new IconButton(QStringLiteral("folder-plus"), QStringLiteral("New folder"), 26, 14, header);
     for (IconButton* button : {m_newNote, m_newFolder}) {
@@ -97,8 +100,7 @@ Sidebar::Sidebar(store::VaultStore& store, QWidget* parent) : QWidget(parent), m
             [this] { m_form->open(AddForm::Kind::Note); });
     connect(m_newFolder, &QAbstractButton::clicked, this,
             [this] { m_form->open(AddForm::Kind::Folder); });
-    connect(m_form, &AddForm::submitted, this,
-            [this](AddForm::Kind kind, const QString& name) { submit(int(kind), name); });
+    connect(m_form, &AddForm::submitted, this, &Sidebar::submit);
     connect(m_form, &AddForm::openChanged, this, [this] { render(m_store.state()); });
     connect(m_tree, &FileTree::openRequested, this, [this](const QString& path) {
         async::detach(m_store.openFile(path)); // the store outlives the view
@@ -115,17 +117,35 @@ void Sidebar::render(const store::VaultState& state) {
     m_vaultName->setText(state.vaultPath ? lastSegment(*state.vaultPath).toUpper() : QString());
     m_tree->setFiles(state.files);
     m_tree->setActivePath(state.activeTab.value_or(QString()));
+    // Until the vault's first scan has answered, an empty tree means nothing yet.
     const bool empty = state.files.isEmpty() && !m_form->isOpen();
-    m_emptyHint->setVisible(empty);
+    m_emptyHint->setVisible(empty && m_vaultScanned);
     m_tree->setVisible(!empty);
 }
 
-void Sidebar::submit(int kind, const QString& name) {
-    // The form keeps its text until the operation has finished, then closes either way.
-    QCoro::Task<void> creating = AddForm::Kind(kind) == AddForm::Kind::Note
-                                     ? m_store.createFile(name)
-                                     : m_store.createFolder(name);
-    QCoro::connect(std::move(creating), this, [this] { m_form->close(); });
+void Sidebar::setVaultScanned(bool scanned) {
+    if (m_vaultScanned == scanned)
+        return;
+    m_vaultScanned = scanned;
+    render(m_store.state());
+}
+
+// The form keeps its text until the operation has finished. It closes when the entry was
+// made; otherwise it stays, with the name, and says why, so that a failure never passes for
+// a success.
+void Sidebar::submit(AddForm::Kind kind, const QString& name) {
+    if (m_creating)
+        return; // Enter pressed again while the first one is still at work
+    m_creating = true;
+    QCoro::Task<host::Status> creating =
+        kind == AddForm::Kind::Note ? m_store.createFile(name) : m_store.createFolder(name);
+    QCoro::connect(std::move(creating), this, [this, kind, name](const host::Status& created) {
+        m_creating = false;
+        if (created.ok())
+            m_form->close();
+        else
+            m_form->showProblem(creationProblem(kind, name, created.error()));
+    });
 }
 
 QString Sidebar::vaultNameText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/state_container.h"
+#include "ui/sidebar/add_form.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@ class VaultStore;
 
 namespace zorel::ui {
 
-class AddForm;
 class FileTree;
 class IconButton;
 
@@ -29,13 +29,16 @@ public:
     IconButton* newNoteButton() const { return m_newNote; }
     IconButton* newFolderButton() const { return m_newFolder; }
     QString vaultNameText() const;
+    // The hint for a vault without entries shows only once the vault's first scan has
+    // answered; before that an empty tree only means that the scan is still running.
+    void setVaultScanned(bool scanned);
     bool isEmptyHintShown() const;
     // Where the small graph view goes.
     QWidget* localGraphCanvas() const { return m_graphCanvas; }
 
 private:
     void render(const store::VaultState& state);
-    void submit(int kind, const QString& name);
+    void submit(AddForm::Kind kind, const QString& name);
 
     store::VaultStore& m_store;
     store::Subscription m_subscription;
@@ -46,6 +49,8 @@ private:
     FileTree* m_tree;
     QLabel* m_emptyHint;
     QWidget* m_graphCanvas;
+    bool m_vaultScanned = false;
+    bool m_creating = false;
 };
 
 } // namespace zorel::ui

@@ -1,6 +1,7 @@
 #include "ui/workspace/empty_state.h"
 
 #include "ui/theme/icons.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -31,7 +32,8 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
 
     auto* hint = new QLabel(this);
     hint->setTextFormat(Qt::RichText);
-    hint->setText(QStringLiteral("Select a note from the sidebar or press <b>⌘K</b>"));
+    hint->setText(QStringLiteral("Select a note from the sidebar or press <b>%1</b>")
+                      .arg(shortcutText(QKeySequence(Qt::CTRL | Qt::Key_K)).toHtmlEscaped()));
     setStyleClass(hint, {QStringLiteral("empty-state-hint")});
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addStretch();

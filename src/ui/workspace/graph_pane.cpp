@@ -1,5 +1,6 @@
 #include "ui/workspace/graph_pane.h"
 
+#include "ui/common/elided_label.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,8 @@ GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
     topbar->setFixedHeight(44);
     auto* row = new QHBoxLayout(topbar);
     row->setContentsMargins(20, 0, 20, 1);
-    m_header = new QLabel(topbar);
+    m_header = new ElidedLabel(Qt::ElideRight, topbar);
+    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_header);
 
     m_canvas = new QWidget(this);
@@ -32,12 +34,28 @@ GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
     showCounts(0, 0);
 }
 
+namespace {
+
+QString counted(qsizetype count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+} // namespace
+
+// Where the header is too narrow, the counts go before the title is cut.
 void GraphPane::showCounts(qsizetype notes, qsizetype connections) {
-    m_header->setText(
-        QStringLiteral("Knowledge Graph — %1 notes, %2 connections").arg(notes).arg(connections));
+    const QString title = QStringLiteral("Knowledge Graph");
+    m_header->setForms({title + QStringLiteral(" — ") + counted(notes, "note", "notes") +
+                            QStringLiteral(", ") +
+                            counted(connections, "connection", "connections"),
+                        title});
 }
 
 QString GraphPane::headerText() const {
+    return m_header->fullText();
+}
+
+QString GraphPane::shownHeader() const {
     return m_header->text();
 }
 

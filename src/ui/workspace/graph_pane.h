@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace zorel::ui {
+
+class ElidedLabel;
 
 // The full "Knowledge Graph" pane: a header with the counts above the drawing area.
 class GraphPane : public QWidget {
@@ -13,7 +13,9 @@ public:
     explicit GraphPane(QWidget* parent = nullptr);
 
     void showCounts(qsizetype notes, qsizetype connections);
+    // The whole header, and the part of it that fits.
     QString headerText() const;
+    QString shownHeader() const;
     // Where the graph view draws.
     QWidget* canvas() const { return m_canvas; }
     void setCanvas(QWidget* canvas);
@@ -21,7 +23,7 @@ public:
     void clearCanvas();
 
 private:
-    QLabel* m_header;
+    ElidedLabel* m_header;
     QWidget* m_canvas;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/workspace/icon_dock.h"
 
 #include "ui/common/icon_button.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -13,14 +14,17 @@ IconDock::IconDock(QWidget* parent) : QWidget(parent) {
     theme::setStyleClass(this, {QStringLiteral("icon-sidebar")});
     setFixedWidth(theme::size::iconW);
 
-    const auto button = [this](const char* icon, const char* title) {
-        return new IconButton(QString::fromLatin1(icon), QString::fromUtf8(title), 36, 18, this);
+    const auto button = [this](const char* icon, const QString& title) {
+        return new IconButton(QString::fromLatin1(icon), title, 36, 18, this);
     };
-    m_editor = button("document", "Editor");
-    m_graph = button("graph", "Graph (⌘G)");
-    m_search = button("search", "Search (⌘K)");
-    m_sidebar = button("sidebar-hide", "Toggle Sidebar (⌘B)");
-    m_settings = button("settings", "Settings");
+    const auto withKey = [](const char* title, Qt::Key key) {
+        return theme::titleWithShortcut(QString::fromLatin1(title), QKeySequence(Qt::CTRL | key));
+    };
+    m_editor = button("document", QStringLiteral("Editor"));
+    m_graph = button("graph", withKey("Graph", Qt::Key_G));
+    m_search = button("search", withKey("Search", Qt::Key_K));
+    m_sidebar = button("sidebar-hide", withKey("Toggle Sidebar", Qt::Key_B));
+    m_settings = button("settings", QStringLiteral("Settings"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 12);

@@ -1,7 +1,9 @@
 #include "ui/workspace/settings_window.h"
 
+#include "ui/common/elided_label.h"
 #include "ui/common/icon_button.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -20,9 +22,11 @@ using namespace theme;
 
 namespace {
 
-QLabel* styledLabel(const QString& text, const char* styleClass, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+// Every text of the window stays on one line; in a small window it is cut with an ellipsis,
+// a path in its middle so that both its start and the vault's name stay readable.
+ElidedLabel* styledLabel(const QString& text, const char* styleClass, QWidget* parent,
+                         Qt::TextElideMode mode = Qt::ElideRight) {
+    auto* label = new ElidedLabel(text, mode, parent);
     setStyleClass(label, {QString::fromLatin1(styleClass)});
     return label;
 }
@@ -142,7 +146,7 @@ QWidget* SettingsWindow::buildNavigation() {
 }
 
 QWidget* SettingsWindow::buildGeneralPage() {
-    m_vaultLocation = styledLabel(QStringLiteral("—"), "setting-value", nullptr);
+    m_vaultLocation = styledLabel(QStringLiteral("—"), "setting-value", nullptr, Qt::ElideMiddle);
     setState(m_vaultLocation, "mono", true);
     m_vaultLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return pageOf(
@@ -182,7 +186,7 @@ QWidget* SettingsWindow::buildHotkeysPage() {
         layout->setContentsMargins(0, 12, 0, 12);
         layout->setSpacing(4);
         layout->addWidget(styledLabel(hotkeys[i].first, "hotkey-action", row), 1);
-        for (const QString& key : {QStringLiteral("⌘"), hotkeys[i].second}) {
+        for (const QString& key : {commandKeyText(), hotkeys[i].second}) {
             QLabel* chip = styledLabel(key, "hotkey-key", row);
             setState(chip, "mono", true);
             chip->setAlignment(Qt::AlignCenter);
@@ -194,7 +198,7 @@ QWidget* SettingsWindow::buildHotkeysPage() {
 }
 
 void SettingsWindow::open(const QString& vaultPath) {
-    m_vaultLocation->setText(vaultPath.isEmpty() ? QStringLiteral("—") : vaultPath);
+    m_vaultLocation->setFullText(vaultPath.isEmpty() ? QStringLiteral("—") : vaultPath);
     showPage(Page::General);
     setGeometry(parentWidget()->rect());
     placeModal();
@@ -214,7 +218,7 @@ void SettingsWindow::showPage(Page page) {
     const int index = int(page);
     m_pages->setCurrentIndex(index);
     static const char* titles[] = {"General", "Appearance", "Hotkeys"};
-    m_title->setText(QString::fromLatin1(titles[index]));
+    m_title->setFullText(QString::fromLatin1(titles[index]));
     for (int i = 0; i < m_tabs.size(); ++i) {
         auto* tab = static_cast<QPushButton*>(m_tabs[i]);
         const bool active = i == index;
@@ -226,6 +230,10 @@ void SettingsWindow::showPage(Page page) {
 }
 
 QString SettingsWindow::vaultLocationText() const {
+    return m_vaultLocation->fullText();
+}
+
+QString SettingsWindow::shownVaultLocation() const {
     return m_vaultLocation->text();
 }
 

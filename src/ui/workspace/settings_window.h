@@ -7,6 +7,7 @@ class QStackedWidget;
 
 namespace zorel::ui {
 
+class ElidedLabel;
 class IconButton;
 
 // The read-only settings window over a dimmed overlay: General, Appearance and Hotkeys.
@@ -23,7 +24,9 @@ public:
     void close();
     void showPage(Page page);
     Page page() const { return m_page; }
+    // The whole vault path (or "—"), however much of it fits.
     QString vaultLocationText() const;
+    QString shownVaultLocation() const;
     QWidget* modal() const { return m_modal; }
     IconButton* closeButton() const { return m_close; }
 
@@ -46,9 +49,9 @@ private:
     Page m_page = Page::General;
     QWidget* m_modal;
     QList<QWidget*> m_tabs;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QStackedWidget* m_pages;
-    QLabel* m_vaultLocation = nullptr;
+    ElidedLabel* m_vaultLocation = nullptr;
     IconButton* m_close;
 };
 

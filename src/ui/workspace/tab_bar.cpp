@@ -1,6 +1,7 @@
 #include "ui/workspace/tab_bar.h"
 
 #include "ui/common/icon_button.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/workspace/tab_item.h"
 
@@ -28,8 +29,10 @@ TabBar::TabBar(QWidget* parent) : QWidget(parent) {
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
-    m_newNote =
-        new IconButton(QStringLiteral("plus"), QStringLiteral("New note (⌘N)"), 37, 14, m_strip, 100);
+    m_newNote = new IconButton(
+        QStringLiteral("plus"),
+        theme::titleWithShortcut(QStringLiteral("New note"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+        37, 14, m_strip, 100);
     theme::setStyleClass(m_newNote, {QStringLiteral("icon-btn"), QStringLiteral("tab-new")});
     connect(m_newNote, &QAbstractButton::clicked, this, &TabBar::newNoteRequested);
     m_row->addWidget(m_newNote);

@@ -2,6 +2,7 @@
 
 #include "ui/common/icon_button.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -23,17 +24,16 @@ constexpr int closeSide = 20;
 
 TabItem::TabItem(const QString& path, const QString& label, QWidget* parent)
     : QWidget(parent), m_path(path), m_label(label),
-      m_close(new IconButton(QStringLiteral("close"), QStringLiteral("Close tab (⌘W)"), closeSide,
-                             11, this, 100)),
+      m_close(new IconButton(
+          QStringLiteral("close"),
+          titleWithShortcut(QStringLiteral("Close tab"), QKeySequence(Qt::CTRL | Qt::Key_W)),
+          closeSide, 11, this, 100)),
       m_ground(color::bg1, 100, this), m_text(color::tx3, 100, this) {
     setStyleClass(this, {QStringLiteral("tab-item")});
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
     setFixedHeight(37);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QFont labelFont = font();
-    labelFont.setPixelSize(rem(0.82));
-    setFont(labelFont);
     setStyleClass(m_close, {QStringLiteral("icon-btn"), QStringLiteral("tab-close")});
     m_close->hide();
     connect(m_close, &QAbstractButton::clicked, this, [this] { emit closeRequested(m_path); });
@@ -56,10 +56,27 @@ void TabItem::setActive(bool active) {
     updateLook(isVisible() ? Transition::Animated : Transition::Immediate);
 }
 
+// The label's font comes from the style sheet, so the width is measured only once the
+// sheet has been applied, and measured again whenever the font changes.
 QSize TabItem::sizeHint() const {
+    ensurePolished();
     const int content = sidePadding + iconPx + gap + fontMetrics().horizontalAdvance(m_label) +
                         gap + closeSide + sidePadding / 2;
     return {qBound(minWidth, content, maxWidth), 37};
+}
+
+int TabItem::labelWidth() const {
+    return width() - (sidePadding + iconPx + gap) - gap - closeSide - sidePadding / 2;
+}
+
+QString TabItem::shownLabel() const {
+    return fontMetrics().elidedText(m_label, Qt::ElideRight, labelWidth());
+}
+
+void TabItem::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
 }
 
 void TabItem::updateLook(Transition transition) {
@@ -96,10 +113,9 @@ void TabItem::paintEvent(QPaintEvent*) {
     paintIcon(painter, QStringLiteral("document"), m_text.current(), iconRect);
 
     const int labelLeft = sidePadding + iconPx + gap;
-    const int labelWidth = width() - labelLeft - gap - closeSide - sidePadding / 2;
     painter.setPen(m_text.current());
-    painter.drawText(QRect(labelLeft, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(m_label, Qt::ElideRight, labelWidth));
+    painter.drawText(QRect(labelLeft, 0, labelWidth(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     shownLabel());
 }
 
 void TabItem::enterEvent(QEnterEvent*) {

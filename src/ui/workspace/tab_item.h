@@ -22,7 +22,10 @@ public:
     void setActive(bool active);
     bool isActive() const { return m_active; }
     IconButton* closeButton() const { return m_close; }
+    // The label as the tab shows it: whole while it fits, else cut with an ellipsis.
+    QString shownLabel() const;
 
+    // Wide enough for the whole label, from 100 to 200 px.
     QSize sizeHint() const override;
 
 signals:
@@ -30,6 +33,7 @@ signals:
     void closeRequested(const QString& path);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -38,6 +42,7 @@ protected:
 
 private:
     void updateLook(Transition transition);
+    int labelWidth() const;
 
     QString m_path;
     QString m_label;

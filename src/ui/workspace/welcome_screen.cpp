@@ -1,5 +1,6 @@
 #include "ui/workspace/welcome_screen.h"
 
+#include "ui/theme/shortcut_text.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
@@ -141,9 +142,13 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent) {
     auto* hintRow = new QHBoxLayout(hints);
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(20);
-    hintRow->addWidget(shortcutHint(QStringLiteral("⌘K"), QStringLiteral("Search"), hints));
-    hintRow->addWidget(shortcutHint(QStringLiteral("⌘B"), QStringLiteral("Sidebar"), hints));
-    hintRow->addWidget(shortcutHint(QStringLiteral("⌘G"), QStringLiteral("Graph"), hints));
+    const struct {
+        Qt::Key key;
+        const char* word;
+    } shortcuts[] = {{Qt::Key_K, "Search"}, {Qt::Key_B, "Sidebar"}, {Qt::Key_G, "Graph"}};
+    for (const auto& shortcut : shortcuts)
+        hintRow->addWidget(shortcutHint(shortcutText(QKeySequence(Qt::CTRL | shortcut.key)),
+                                        QString::fromLatin1(shortcut.word), hints));
     column->addWidget(hints, 0, Qt::AlignHCenter);
     column->addStretch();
 }

@@ -32,25 +32,6 @@ namespace zorel::ui {
 using store::VaultState;
 using store::ViewMode;
 
-namespace {
-
-QCoro::Task<void> chooseVault(host::HostServices& host, store::VaultStore& store) {
-    host::DialogOptions options;
-    options.directory = true;
-    options.multiple = false;
-    options.recursive = true;
-    auto asking = host.showOpenDialog(options);
-    const auto picked = co_await asking;
-    // A cancelled or failing dialog changes nothing.
-    if (!picked.ok() || picked.value().isEmpty())
-        co_return;
-    // The scan runs on by itself: the sidebar and empty state show at once and the tree
-    // fills in when it completes.
-    async::detach(store.setVaultPath(picked.value().first()));
-}
-
-} // namespace
-
 Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent)
     : QWidget(parent), m_store(store), m_host(host),
       m_saveTimers(std::make_unique<QtTimerSource>()),
@@ -128,7 +109,29 @@ Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget
 Workspace::~Workspace() = default;
 
 void Workspace::openVault() {
-    async::detach(chooseVault(m_host, m_store));
+    async::detach(chooseVault());
+}
+
+QCoro::Task<void> Workspace::chooseVault() {
+    QPointer<Workspace> self(this);
+    host::DialogOptions options;
+    options.directory = true;
+    options.multiple = false;
+    options.recursive = true;
+    auto asking = m_host.showOpenDialog(options);
+    const auto picked = co_await asking;
+    // A cancelled or failing dialog changes nothing.
+    if (!self || !picked.ok() || picked.value().isEmpty())
+        co_return;
+    // The sidebar and empty state show as soon as the path is set; the tree fills in when
+    // the scan completes.
+    auto opening = m_store.setVaultPath(picked.value().first());
+    co_await opening;
+    if (!self)
+        co_return;
+    m_vaultScanned = true;
+    if (m_sidebar)
+        m_sidebar->setVaultScanned(true);
 }
 
 void Workspace::openSettings() {
@@ -176,6 +179,7 @@ void Workspace::showSidebar(bool shown) {
         return;
     if (shown) {
         m_sidebar = new Sidebar(m_store, m_content);
+        m_sidebar->setVaultScanned(m_vaultScanned);
         m_row->insertWidget(1, m_sidebar);
         QWidget* area = m_sidebar->localGraphCanvas();
         auto* fill = new QVBoxLayout(area);

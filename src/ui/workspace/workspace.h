@@ -2,6 +2,7 @@
 
 #include "store/state_container.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -75,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QCoro::Task<void> chooseVault();
     void render(const store::VaultState& state);
     void showSidebar(bool shown);
     void showGraphView(bool shown);
@@ -105,6 +107,7 @@ private:
     SettingsWindow* m_settings;
     GlobalShortcuts* m_shortcuts;
     palette::CommandPalette* m_palette;
+    bool m_vaultScanned = false; // the vault's first scan has answered
 };
 
 } // namespace zorel::ui

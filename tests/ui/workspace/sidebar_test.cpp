@@ -1,13 +1,20 @@
 #include "workspace_fixture.h"
 
 #include "async/detach.h"
+#include "host/app_menu.h"
 #include "ui/common/icon_button.h"
+#include "ui/editor/editor_pane.h"
 #include "ui/sidebar/add_form.h"
+#include "ui/sidebar/creation_problem.h"
 #include "ui/sidebar/file_tree.h"
 #include "ui/sidebar/sidebar.h"
-#include "ui/editor/editor_pane.h"
+#include "ui/workspace/global_shortcuts.h"
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QToolTip>
 
 using namespace zorel;
@@ -55,9 +62,22 @@ TEST_F(SidebarTest, ShowsTheVaultAsASortedTree) {
     EXPECT_EQ(drawnNames(tree()), QStringList({"A", "  x.md", "Archive.md", "B", "a.md", "b.md"}));
 }
 
-TEST_F(SidebarTest, HintShowsForAVaultWithoutEntries) {
+// The hint waits for the first scan: until then an empty tree only means it is running.
+TEST_F(SidebarTest, HintShowsForAVaultWithoutEntriesOnceScanned) {
     vault.write("notes.txt");
+    QList<bool> hintBeforeTheScan;
+    const store::Subscription watching =
+        store->subscribe([&](const store::VaultState& next, const store::VaultState& previous) {
+            if (next.vaultPath && !previous.vaultPath)
+                hintBeforeTheScan << workspace->sidebar()->isEmptyHintShown();
+        });
     openVault();
+    EXPECT_EQ(hintBeforeTheScan, QList<bool>{false});
+    EXPECT_TRUE(workspace->sidebar()->isEmptyHintShown());
+
+    // A sidebar shown again later knows the vault is scanned.
+    store->setSidebarOpen(false);
+    store->setSidebarOpen(true);
     EXPECT_TRUE(workspace->sidebar()->isEmptyHintShown());
 }
 
@@ -166,4 +186,129 @@ TEST_F(SidebarTest, SubmittedNameIsTrimmedAndTheFormClosesAfterwards) {
     EXPECT_FALSE(form->isOpen());
     EXPECT_TRUE(QFileInfo(vault.path("Projects")).isDir());
     EXPECT_FALSE(tree()->isExpanded(vault.path("Projects")));
+}
+
+// The active note's row comes into view whenever the active note changes, also a new note
+// whose row arrives with the rescan.
+TEST_F(SidebarTest, TheActiveNoteIsScrolledIntoView) {
+    for (int i = 0; i < 60; ++i)
+        vault.write(QStringLiteral("a%1.md").arg(i, 2, 10, QChar(u'0')), "x");
+    openVault();
+    window.resize(1000, 500);
+    QCoreApplication::processEvents();
+    const QRect visible = tree()->viewport()->rect();
+    ASSERT_EQ(tree()->verticalScrollBar()->value(), 0);
+
+    workspace->shortcuts()->handleKey(Qt::Key_N, Qt::ControlModifier);
+    settle();
+    const QRect created = tree()->rowRect(vault.path("Untitled.md"));
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_TRUE(visible.contains(created));
+
+    async::detach(store->openFile(vault.path("a00.md")));
+    settle();
+    EXPECT_TRUE(visible.contains(tree()->rowRect(vault.path("a00.md"))));
+    EXPECT_EQ(tree()->verticalScrollBar()->value(), 0);
+}
+
+// A name that cannot be taken keeps the form open with its text and says why in one line;
+// a name with a path in it is refused before anything is made.
+TEST_F(SidebarTest, TheFormSaysWhyANameWasNotTaken) {
+    vault.mkdir("Travel");
+    openVault();
+    AddForm* form = workspace->sidebar()->addForm();
+    QTest::mouseClick(workspace->sidebar()->newFolderButton(), Qt::LeftButton);
+    QTest::keyClicks(form->field(), "Travel");
+    QTest::keyClick(form->field(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(form->isOpen());
+    EXPECT_EQ(form->field()->text(), "Travel");
+    EXPECT_EQ(form->problem(), "“Travel” already exists.");
+
+    // Typing clears the line.
+    QTest::keyClicks(form->field(), "/Sub");
+    EXPECT_EQ(form->problem(), "");
+    QTest::keyClick(form->field(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(form->isOpen());
+    EXPECT_EQ(form->problem(), "A name cannot contain “/” or “\\”.");
+    EXPECT_FALSE(QFileInfo::exists(vault.path("Travel/Sub")));
+
+    QTest::mouseClick(workspace->sidebar()->newNoteButton(), Qt::LeftButton);
+    form->field()->setText("x\\y");
+    QTest::keyClick(form->field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->problem(), "A name cannot contain “/” or “\\”.");
+    EXPECT_TRUE(store->state().tabs.isEmpty());
+
+    // A name that works closes the form as before.
+    form->field()->setText("Plans");
+    QTest::keyClick(form->field(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->isOpen());
+    EXPECT_EQ(store->state().activeTab, vault.path("Plans.md"));
+}
+
+TEST(CreationProblem, TheHostsErrorsInPlainWords) {
+    using ui::creationProblem;
+    using ui::EntryKind;
+    const struct {
+        EntryKind kind;
+        const char* error;
+        const char* said;
+    } cases[] = {
+        {EntryKind::Folder,
+         "failed to create directory at path: /v/Travel with error: File exists (os error 17)",
+         "“Travel” already exists."},
+        {EntryKind::Folder, "forbidden path: /elsewhere", "“Travel” would lie outside the vault."},
+        {EntryKind::Note,
+         "failed to open file at path: /v/Travel.md with error: Permission denied (os error 13)",
+         "The vault folder does not allow changes."},
+        {EntryKind::Note,
+         "failed to open file at path: /v/Travel.md with error: Input/output error (os error 5)",
+         "Could not create the note: Input/output error."},
+        {EntryKind::Folder, "Command create_dir not allowed by ACL",
+         "Could not create the folder: Command create_dir not allowed by ACL."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(creationProblem(c.kind, "Travel", QString::fromUtf8(c.error)),
+                  QString::fromUtf8(c.said));
+    EXPECT_EQ(ui::nameProblem("Trips 2024"), "");
+}
+
+// The Edit menu borrows the focus without taking the form away, so Edit › Paste puts a
+// name into it; where the focused widget has no such action the item is disabled.
+TEST_F(SidebarTest, TheEditMenuActsOnTheFocusedFieldAndLeavesTheFormOpen) {
+    host::installApplicationMenu(&window);
+    QMenu* edit = nullptr;
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (menu->text() == "Edit")
+            edit = menu->menu();
+    }
+    ASSERT_NE(edit, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : edit->actions()) {
+        if (action->text() == "Paste")
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+
+    openVault();
+    AddForm* form = workspace->sidebar()->addForm();
+    QTest::mouseClick(workspace->sidebar()->newFolderButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->field()->hasFocus(); }));
+    edit->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(waitUntil([&] { return edit->isVisible(); }));
+    EXPECT_TRUE(form->isOpen());
+    EXPECT_TRUE(paste->isEnabled());
+    QGuiApplication::clipboard()->setText("Travel");
+    paste->trigger();
+    edit->hide();
+    EXPECT_TRUE(form->isOpen());
+    EXPECT_EQ(form->field()->text(), "Travel");
+
+    QTest::keyClick(form->field(), Qt::Key_Escape);
+    tree()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree()->hasFocus(); }));
+    EXPECT_FALSE(paste->isEnabled());
 }

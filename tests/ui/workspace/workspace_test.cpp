@@ -15,7 +15,9 @@
 #include "ui/workspace/tab_item.h"
 #include "ui/workspace/welcome_screen.h"
 
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace zorel;
@@ -244,4 +246,90 @@ TEST_F(WorkspaceTest, SettingsWindowSizeFollowsTheWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(modal->width(), int(workspace->width() * 0.9));
     EXPECT_EQ(modal->height(), int(workspace->height() * 0.9));
+}
+
+// A tab grows with its label from 100 up to 200 px; only a label that does not fit then is
+// cut. Names that differ only at their end stay apart.
+TEST_F(WorkspaceTest, TabLabelsAreCutOnlyWhenTheyDoNotFit) {
+    const QString longName = QStringLiteral("A rather long plan for the whole of next year");
+    const QStringList names{"Gamma", "Note 1", "Note 10", "Old plans", longName};
+    for (const QString& name : names)
+        vault.write(name + ".md", "x");
+    openVault();
+    for (const QString& name : names) {
+        async::detach(store->openFile(vault.path(name + ".md")));
+        settle();
+    }
+    const QList<TabItem*> items = workspace->tabBar()->items();
+    ASSERT_EQ(items.size(), names.size());
+    for (TabItem* item : items) {
+        EXPECT_EQ(item->font().pixelSize(), 11) << item->label().toStdString();
+        EXPECT_GE(item->width(), 100);
+        EXPECT_LE(item->width(), 200);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(items[i]->shownLabel(), names[i]);
+    EXPECT_LT(items[0]->width(), items[3]->width()); // "Old plans" is wider than "Gamma"
+
+    EXPECT_TRUE(items[4]->isActive());
+    EXPECT_EQ(items[4]->width(), 200);
+    EXPECT_TRUE(items[4]->shownLabel().endsWith(u'…'));
+    EXPECT_TRUE(longName.startsWith(items[4]->shownLabel().chopped(1)));
+
+    // Activating a tab keeps its label whole.
+    QTest::mousePress(items[3], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(items[3]->isActive());
+    EXPECT_EQ(items[3]->shownLabel(), "Old plans");
+}
+
+TEST_F(WorkspaceTest, GraphHeaderCountsInTheSingularAndDropsTheCountsBeforeTheTitle) {
+    vault.write("A.md", "[[A]]");
+    openVault();
+    store->setViewMode(ViewMode::Graph);
+    settle();
+    GraphPane* pane = workspace->graphPane();
+    EXPECT_EQ(pane->headerText(), "Knowledge Graph — 1 note, 1 connection");
+    EXPECT_EQ(pane->shownHeader(), pane->headerText());
+
+    pane->showCounts(33, 0);
+    EXPECT_EQ(pane->headerText(), "Knowledge Graph — 33 notes, 0 connections");
+    store->setSidebarOpen(false);
+    QCoreApplication::processEvents();
+    window.resize(260, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->shownHeader(), "Knowledge Graph");
+    window.resize(150, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->shownHeader().startsWith("Know"));
+    EXPECT_TRUE(pane->shownHeader().endsWith(u'…'));
+}
+
+TEST_F(WorkspaceTest, SettingsTextsInASmallWindowAreCutWithAnEllipsis) {
+    const QString deep = vault.path("a folder with a long name/and another one/My Vault");
+    QDir().mkpath(deep);
+    dialog->picks = {deep};
+    openVault();
+    window.resize(500, 400);
+    QCoreApplication::processEvents();
+    workspace->openSettings();
+    QCoreApplication::processEvents();
+    SettingsWindow* settings = workspace->settings();
+    EXPECT_EQ(settings->vaultLocationText(), deep);
+    const QString shown = settings->shownVaultLocation();
+    ASSERT_NE(shown, deep);
+    const qsizetype cut = shown.indexOf(u'…');
+    ASSERT_GT(cut, 0) << shown.toStdString();
+    EXPECT_TRUE(deep.startsWith(shown.left(cut)));
+    EXPECT_TRUE(deep.endsWith(shown.mid(cut + 1)));
+    EXPECT_TRUE(shown.endsWith(u't')) << "the vault's own name stays readable";
+
+    // Every text of the page is whole or ends in an ellipsis, never cut bare.
+    for (const QLabel* label : settings->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(settings) || label->text().isEmpty())
+            continue;
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room)
+            << label->text().toStdString();
+    }
 }
