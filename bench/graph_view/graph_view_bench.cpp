@@ -3,6 +3,7 @@
 #include "ui/graph/graph_painter.h"
 #include "ui/graph/layout/force_layout.h"
 #include "ui/graph/layout/graph_records.h"
+#include "ui/graph/layout/layout_snapshot.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -44,6 +45,7 @@ std::shared_ptr<GraphRecords> laidOutGraph(int nodes, int links, int reach) {
 void drawFrame(benchmark::State& state, double scale, int reach) {
     const int nodes = int(state.range(0));
     const auto records = laidOutGraph(nodes, nodes * 3 / 2, reach);
+    const auto positions = LayoutSnapshot::capture(records);
     const GraphViewStyle style = GraphViewStyle::fullPane();
     GraphPainter painter(style);
     ViewTransform transform;
@@ -52,7 +54,7 @@ void drawFrame(benchmark::State& state, double scale, int reach) {
     QImage frame(surface, QImage::Format_RGB32);
     QImage window(surface, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        painter.paint(frame, records.get(), transform);
+        painter.paint(frame, positions.get(), transform);
         // The view then shows the frame in its window.
         QPainter p(&window);
         p.drawImage(QPointF(), frame);

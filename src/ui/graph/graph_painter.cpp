@@ -1,6 +1,6 @@
 #include "ui/graph/graph_painter.h"
 
-#include "ui/graph/layout/graph_records.h"
+#include "ui/graph/layout/layout_snapshot.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,11 +29,11 @@ GraphPainter::GraphPainter(const GraphViewStyle& style) : m_style(style) {
     m_nameFont.setPixelSize(int(GraphViewStyle::nameFontPixels));
 }
 
-void GraphPainter::paint(QImage& frame, const GraphRecords* records,
+void GraphPainter::paint(QImage& frame, const LayoutSnapshot* graph,
                          const ViewTransform& transform) {
     const QColor background =
         m_style.background.alpha() > 0 ? m_style.background : QColor(Qt::transparent);
-    const int count = records ? records->nodeCount() : 0;
+    const int count = graph && graph->records ? graph->nodeCount() : 0;
     if (count == 0) {
         frame.fill(background);
         return;
@@ -43,15 +43,15 @@ void GraphPainter::paint(QImage& frame, const GraphRecords* records,
     const QPointF shift = transform.offset + ViewTransform::centre(surface);
     m_screen.resize(count);
     for (int i = 0; i < count; ++i)
-        m_screen[i] = QPointF(records->x[i] * transform.k, records->y[i] * transform.k) + shift;
+        m_screen[i] = QPointF(graph->x[i] * transform.k, graph->y[i] * transform.k) + shift;
 
     const double reach = m_style.nodeRadius * transform.k + m_style.nodeOutlineWidth * transform.k;
     const QRectF visible =
         QRectF(QPointF(), surface).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
-    paintLinks(frame, *records, visible, background);
+    paintLinks(frame, *graph->records, visible, background);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintNodes(painter, *records, transform.k, visible);
+    paintNodes(painter, *graph->records, transform.k, visible);
 }
 
 void GraphPainter::paintLinks(QImage& frame, const GraphRecords& records, QRectF visible,

@@ -15,6 +15,7 @@ class QPainter;
 namespace zorel::ui::graph {
 
 class GraphRecords;
+struct LayoutSnapshot;
 
 // Draws one frame of a graph into an image: the background, links under all nodes, then
 // each node with its name, in list order so that later nodes cover earlier ones. It works
@@ -25,8 +26,8 @@ public:
     explicit GraphPainter(const GraphViewStyle& style);
 
     // `frame` is Format_RGB32 (for an opaque background) or Format_ARGB32_Premultiplied; its
-    // device pixel ratio gives the pixel density. Null `records` draws the background only.
-    void paint(QImage& frame, const GraphRecords* records, const ViewTransform& transform);
+    // device pixel ratio gives the pixel density. A null `graph` draws the background only.
+    void paint(QImage& frame, const LayoutSnapshot* graph, const ViewTransform& transform);
 
 private:
     // Fills the frame with the background and the links over it.

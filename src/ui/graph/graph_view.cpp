@@ -31,10 +31,11 @@ WheelStep wheelStep(const QWheelEvent& event) {
 
 } // namespace
 
-GraphView::GraphView(Size size, QWidget* parent, ForceLayout::Clock clock)
+GraphView::GraphView(Size size, std::shared_ptr<LayoutWorker> worker, QWidget* parent)
     : QWidget(parent),
       m_style(size == Size::Mini ? GraphViewStyle::mini() : GraphViewStyle::fullPane()),
-      m_layout(m_style.layout, std::move(clock)), m_painter(m_style) {
+      m_worker(std::move(worker)), m_layout(m_worker->addLayout(m_style.layout)),
+      m_painter(m_style) {
     setAttribute(Qt::WA_OpaquePaintEvent, m_style.background.alpha() == 255);
     setMinimumSize(0, 0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -59,7 +60,9 @@ GraphView::GraphView(Size size, QWidget* parent, ForceLayout::Clock clock)
     }
 }
 
-GraphView::~GraphView() = default;
+GraphView::~GraphView() {
+    m_worker->removeLayout(m_layout);
+}
 
 void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
     // A gesture on the old graph's nodes means nothing on the new one.
@@ -70,7 +73,9 @@ void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
     setHovered(-1);
 
     const int count = records ? records->nodeCount() : 0;
-    m_layout.takeData(std::move(records));
+    m_records = records;
+    m_commandsSent = m_worker->takeData(m_layout, std::move(records));
+    takeSnapshot(m_worker->latest(m_layout));
     if (count > 0 && m_transform.k == m_lastAutomaticScale) {
         const double automatic = automaticScale(count);
         m_transform.zoomAbout(automatic, ViewTransform::centre(size()), size());
@@ -86,14 +91,45 @@ void GraphView::startFrames() {
         m_frames.start();
 }
 
+// Frames go on while the layout runs or has commands of this view still to carry out, so
+// that what they change gets drawn.
+void GraphView::followLayout() {
+    if (!m_shown || m_shown->running || m_shown->commandsApplied < m_commandsSent)
+        startFrames();
+}
+
 void GraphView::advanceFrame() {
-    if (m_layout.frame()) {
-        positionsChanged();
+    m_worker->runFrame(m_layout);
+    const auto latest = m_worker->latest(m_layout);
+    if (latest != m_shown) {
+        takeSnapshot(latest);
         if (m_gesture == Gesture::None)
             updateHover();
     }
-    if (!m_layout.isRunning())
+    // Frames go on until the layout stands still with every command carried out.
+    if (latest && !latest->running && latest->commandsApplied >= m_commandsSent)
         m_frames.stop();
+}
+
+// Takes what the layout published: a snapshot that predates the view's last commands
+// (the new graph taken, a node fixed) is still shown, as the next one follows shortly.
+void GraphView::takeSnapshot(std::shared_ptr<const LayoutSnapshot> snapshot) {
+    m_shown = std::move(snapshot);
+    refreshDrawn();
+}
+
+// While a node is pressed it stays where the pointer holds it, even in positions published
+// before the layout heard of the press.
+void GraphView::refreshDrawn() {
+    m_drawn = m_shown;
+    if (m_gesture == Gesture::NodePress && m_shown && m_pressedNode < m_shown->nodeCount() &&
+        (m_shown->x[m_pressedNode] != m_heldAt.x() || m_shown->y[m_pressedNode] != m_heldAt.y())) {
+        auto held = std::make_shared<LayoutSnapshot>(*m_shown);
+        held->x[m_pressedNode] = m_heldAt.x();
+        held->y[m_pressedNode] = m_heldAt.y();
+        m_drawn = std::move(held);
+    }
+    positionsChanged();
 }
 
 void GraphView::positionsChanged() {
@@ -102,12 +138,13 @@ void GraphView::positionsChanged() {
 }
 
 QPointF GraphView::screenPosition(int node) const {
-    const GraphRecords& records = *m_layout.records();
-    return m_transform.toScreen({records.x[node], records.y[node]}, size());
+    if (!m_drawn)
+        return {};
+    return m_transform.toScreen({m_drawn->x[node], m_drawn->y[node]}, size());
 }
 
 int GraphView::nodeAt(QPointF screenPoint) {
-    const auto& records = m_layout.records();
+    const LayoutSnapshot* records = m_drawn.get();
     if (!records)
         return -1;
     const double reach = m_style.pointerRadius + 1 / m_transform.k;
@@ -138,7 +175,7 @@ void GraphView::paintEvent(QPaintEvent*) {
     }
     // Exposing the view, or moving the hover label over it, shows the frame already drawn.
     if (m_frameStale) {
-        m_painter.paint(m_frame, m_layout.records().get(), m_transform);
+        m_painter.paint(m_frame, m_drawn.get(), m_transform);
         m_frameStale = false;
     }
     QPainter painter(this);
@@ -156,11 +193,11 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int node = control ? -1 : nodeAt(event->position());
     if (node >= 0) {
-        GraphRecords& records = *m_layout.records();
         m_gesture = Gesture::NodePress;
         m_pressedNode = node;
-        m_nodeAtPress = QPointF(records.x[node], records.y[node]);
-        m_layout.fix(node, records.x[node], records.y[node]);
+        m_nodeAtPress = m_heldAt = QPointF(m_drawn->x[node], m_drawn->y[node]);
+        m_commandsSent = m_worker->fix(m_layout, node, m_heldAt.x(), m_heldAt.y());
+        takeSnapshot(m_worker->latest(m_layout));
         setCursor(Qt::ClosedHandCursor);
     } else {
         m_gesture = control ? Gesture::Press : Gesture::Pan;
@@ -177,22 +214,19 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF moved = event->position() - m_pressPoint;
     switch (m_gesture) {
     case Gesture::NodePress: {
-        GraphRecords& records = *m_layout.records();
-        const QPointF at = m_nodeAtPress + moved / m_transform.k;
-        records.x[m_pressedNode] = at.x();
-        records.y[m_pressedNode] = at.y();
-        m_layout.fix(m_pressedNode, at.x(), at.y());
+        m_heldAt = m_nodeAtPress + moved / m_transform.k;
+        m_commandsSent = m_worker->fix(m_layout, m_pressedNode, m_heldAt.x(), m_heldAt.y());
         if (std::hypot(moved.x(), moved.y()) > clickSlopPixels)
             m_dragCounts = true;
         if (m_dragCounts) {
             setHovered(-1);
-            m_layout.setAlphaTarget(draggingAlphaTarget);
-            m_layout.restart();
+            m_alphaTarget = draggingAlphaTarget;
+            m_commandsSent = m_worker->restartWithAlphaTarget(m_layout, m_alphaTarget);
             startFrames();
         } else {
             placeHoverLabel();
         }
-        positionsChanged();
+        takeSnapshot(m_worker->latest(m_layout));
         break;
     }
     case Gesture::Pan:
@@ -225,19 +259,20 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
     const int node = click ? nodeAt(event->position()) : -1;
     updateHover();
     if (node >= 0)
-        emit nodeClicked(m_layout.records()->id(node));
+        emit nodeClicked(m_drawn->records->id(node));
 }
 
 void GraphView::endNodePress() {
-    m_layout.release(m_pressedNode);
+    m_gesture = Gesture::None;
+    m_commandsSent = m_worker->release(m_layout, m_pressedNode);
     m_pressedNode = -1;
     unsetCursor();
-    if (m_layout.simulation().alphaTarget() != 0) {
-        m_layout.setAlphaTarget(0);
-        m_layout.restart();
-        startFrames();
+    if (m_alphaTarget != 0) {
+        m_alphaTarget = 0;
+        m_commandsSent = m_worker->restartWithAlphaTarget(m_layout, m_alphaTarget);
     }
-    positionsChanged();
+    takeSnapshot(m_worker->latest(m_layout));
+    followLayout();
 }
 
 void GraphView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -291,7 +326,7 @@ void GraphView::setHovered(int node) {
         m_hoverLabel->hide();
         return;
     }
-    m_hoverLabel->setText(m_layout.records()->label(node));
+    m_hoverLabel->setText(m_drawn->records->label(node));
     placeHoverLabel();
     m_hoverLabel->show();
 }

@@ -2,7 +2,7 @@
 
 #include "ui/graph/graph_painter.h"
 #include "ui/graph/graph_view_style.h"
-#include "ui/graph/layout/force_layout.h"
+#include "ui/graph/layout/layout_worker.h"
 #include "ui/graph/node_hit_grid.h"
 #include "ui/graph/view_transform.h"
 
@@ -18,8 +18,9 @@ namespace zorel::ui::graph {
 // The notes as nodes and their links as lines, laid out by a force layout that animates
 // while it runs. The full pane lets the user drag nodes, pan, zoom, read a node's name on
 // hover and open a note by clicking it; the small variant (Size::Mini) only shows the graph.
-// Frames are drawn only while the layout runs or after a change; a still graph costs
-// nothing.
+// The layout runs on a `LayoutWorker`; each frame draws the positions it published last,
+// so a large graph never holds up the interface. Frames are drawn only while the layout
+// runs or after a change; a still graph costs nothing.
 class GraphView : public QWidget {
     Q_OBJECT
 public:
@@ -31,8 +32,8 @@ public:
 
     enum class Size { Full, Mini };
 
-    explicit GraphView(Size size, QWidget* parent = nullptr,
-                       ForceLayout::Clock clock = ForceLayout::steadyClock());
+    // Views of the same graph share one worker, which the view keeps alive while it lives.
+    GraphView(Size size, std::shared_ptr<LayoutWorker> worker, QWidget* parent = nullptr);
     ~GraphView() override;
 
     bool isMini() const { return m_style.isMini; }
@@ -41,12 +42,20 @@ public:
     // restarts, and the scale follows the number of nodes unless the user has zoomed.
     void takeData(std::shared_ptr<GraphRecords> records);
 
-    // Runs the layout for one display frame and schedules drawing when it moved.
+    // One display frame: takes the positions the layout published last (running a frame of
+    // a caller-thread worker first) and schedules drawing when they changed.
     void advanceFrame();
 
     double scale() const { return m_transform.k; }
     const ViewTransform& transform() const { return m_transform; }
-    const ForceLayout& layout() const { return m_layout; }
+    // The graph taken last. Its ids, labels and links are the view's to read; its positions
+    // belong to the worker.
+    const std::shared_ptr<GraphRecords>& records() const { return m_records; }
+    // What the view draws: the positions it took last, with a dragged node where the
+    // pointer holds it. Null before the first data.
+    const LayoutSnapshot* shown() const { return m_drawn.get(); }
+    // The alpha target this view last gave its layout.
+    double alphaTarget() const { return m_alphaTarget; }
     bool isAnimating() const { return m_frames.isActive(); }
     QPointF screenPosition(int node) const;
     // The node under the pointer as the user sees it, or -1.
@@ -70,6 +79,9 @@ private:
     enum class Gesture { None, NodePress, Pan, Press };
 
     void startFrames();
+    void followLayout();
+    void takeSnapshot(std::shared_ptr<const LayoutSnapshot> snapshot);
+    void refreshDrawn();
     void positionsChanged();
     void redrawFrame();
     int nodeAt(QPointF screenPoint);
@@ -79,7 +91,13 @@ private:
     void endNodePress();
 
     GraphViewStyle m_style;
-    ForceLayout m_layout;
+    std::shared_ptr<LayoutWorker> m_worker;
+    LayoutWorker::LayoutId m_layout;
+    std::shared_ptr<GraphRecords> m_records;
+    std::uint64_t m_commandsSent = 0;
+    double m_alphaTarget = 0;
+    std::shared_ptr<const LayoutSnapshot> m_shown; // as published by the worker
+    std::shared_ptr<const LayoutSnapshot> m_drawn; // the same with the dragged node held
     GraphPainter m_painter;
     QImage m_frame; // the last frame drawn, shown again until something in it changes
     bool m_frameStale = true;
@@ -96,6 +114,7 @@ private:
     QPointF m_pressPoint;
     QPointF m_lastPoint;
     QPointF m_nodeAtPress;
+    QPointF m_heldAt; // where the pressed node is held, in graph units
     bool m_dragCounts = false;
     bool m_panned = false;
 

@@ -1,6 +1,6 @@
 #include "ui/graph/node_hit_grid.h"
 
-#include "ui/graph/layout/graph_records.h"
+#include "ui/graph/layout/layout_snapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,17 @@
 
 namespace zorel::ui::graph {
 
-void NodeHitGrid::rebuild(const GraphRecords& records, double reach) {
-    const int count = records.nodeCount();
+void NodeHitGrid::rebuild(const LayoutSnapshot& positions, double reach) {
+    const int count = positions.nodeCount();
     double left = std::numeric_limits<double>::infinity(), top = left;
     double right = -left, bottom = -left;
     for (int i = 0; i < count; ++i) {
-        if (!records.hasPosition(i))
+        if (!positions.hasPosition(i))
             continue;
-        left = std::min(left, records.x[i]);
-        right = std::max(right, records.x[i]);
-        top = std::min(top, records.y[i]);
-        bottom = std::max(bottom, records.y[i]);
+        left = std::min(left, positions.x[i]);
+        right = std::max(right, positions.x[i]);
+        top = std::min(top, positions.y[i]);
+        bottom = std::max(bottom, positions.y[i]);
     }
     if (left > right) {
         m_columns = m_rows = 0;
@@ -38,16 +38,16 @@ void NodeHitGrid::rebuild(const GraphRecords& records, double reach) {
     // A counting sort by cell keeps each cell's nodes in list order.
     m_cellStart.assign(std::size_t(m_columns) * m_rows + 1, 0);
     for (int i = 0; i < count; ++i) {
-        if (records.hasPosition(i))
-            ++m_cellStart[cellOf(records.x[i], records.y[i]) + 1];
+        if (positions.hasPosition(i))
+            ++m_cellStart[cellOf(positions.x[i], positions.y[i]) + 1];
     }
     for (std::size_t c = 1; c < m_cellStart.size(); ++c)
         m_cellStart[c] += m_cellStart[c - 1];
     m_nodes.resize(m_cellStart.back());
     std::vector<int> next(m_cellStart.begin(), m_cellStart.end() - 1);
     for (int i = 0; i < count; ++i) {
-        if (records.hasPosition(i))
-            m_nodes[next[cellOf(records.x[i], records.y[i])]++] = i;
+        if (positions.hasPosition(i))
+            m_nodes[next[cellOf(positions.x[i], positions.y[i])]++] = i;
     }
 }
 
@@ -57,7 +57,7 @@ int NodeHitGrid::cellOf(double x, double y) const {
     return row * m_columns + column;
 }
 
-int NodeHitGrid::nodeAt(const GraphRecords& records, QPointF point, double radius) const {
+int NodeHitGrid::nodeAt(const LayoutSnapshot& positions, QPointF point, double radius) const {
     if (m_columns == 0 || !(radius >= 0))
         return -1;
     const auto columnOf = [&](double x) {
@@ -75,8 +75,8 @@ int NodeHitGrid::nodeAt(const GraphRecords& records, QPointF point, double radiu
             const int cell = row * m_columns + column;
             for (int n = m_cellStart[cell]; n < m_cellStart[cell + 1]; ++n) {
                 const int node = m_nodes[n];
-                const double dx = records.x[node] - point.x();
-                const double dy = records.y[node] - point.y();
+                const double dx = positions.x[node] - point.x();
+                const double dy = positions.y[node] - point.y();
                 if (node > best && dx * dx + dy * dy <= radiusSquared)
                     best = node;
             }

@@ -6,7 +6,7 @@
 
 namespace zorel::ui::graph {
 
-class GraphRecords;
+struct LayoutSnapshot;
 
 // Finds the node under the pointer without looking at every node: the nodes sorted into a
 // uniform grid of square cells in graph units, rebuilt when positions or the pointer
@@ -14,10 +14,10 @@ class GraphRecords;
 class NodeHitGrid {
 public:
     // `reach` is the largest pointer radius that will be asked for, in graph units.
-    void rebuild(const GraphRecords& records, double reach);
+    void rebuild(const LayoutSnapshot& positions, double reach);
 
     // The topmost node whose centre lies within `radius` of `point`, or -1.
-    int nodeAt(const GraphRecords& records, QPointF point, double radius) const;
+    int nodeAt(const LayoutSnapshot& positions, QPointF point, double radius) const;
 
 private:
     int cellOf(double x, double y) const;

@@ -35,7 +35,9 @@ using store::ViewMode;
 Workspace::Workspace(store::VaultStore& store, host::HostServices& host, QWidget* parent)
     : QWidget(parent), m_store(store), m_host(host),
       m_saveTimers(std::make_unique<QtTimerSource>()),
-      m_graphRecords(std::make_unique<graph::GraphRecordsCache>()) {
+      m_graphRecords(std::make_unique<graph::GraphRecordsCache>()),
+      m_layoutWorker(
+          std::make_shared<graph::LayoutWorker>(graph::LayoutWorker::Threading::OwnThread)) {
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_StyledBackground);
     theme::setStyleClass(m_content, {QStringLiteral("app-container")});
@@ -184,7 +186,7 @@ void Workspace::showSidebar(bool shown) {
         QWidget* area = m_sidebar->localGraphCanvas();
         auto* fill = new QVBoxLayout(area);
         fill->setContentsMargins(0, 0, 0, 0);
-        m_localGraphView = new graph::GraphView(graph::GraphView::Size::Mini, area);
+        m_localGraphView = new graph::GraphView(graph::GraphView::Size::Mini, m_layoutWorker, area);
         fill->addWidget(m_localGraphView);
         graph::linkToStore(*m_localGraphView, m_store, *m_graphRecords);
     } else {
@@ -203,7 +205,7 @@ void Workspace::showGraphView(bool shown) {
     if (shown == !m_graphView.isNull())
         return;
     if (shown) {
-        m_graphView = new graph::GraphView(graph::GraphView::Size::Full, m_graph);
+        m_graphView = new graph::GraphView(graph::GraphView::Size::Full, m_layoutWorker, m_graph);
         m_graph->setCanvas(m_graphView);
         graph::linkToStore(*m_graphView, m_store, *m_graphRecords);
     } else {

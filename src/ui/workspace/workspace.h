@@ -27,6 +27,7 @@ namespace zorel::ui {
 namespace graph {
 class GraphRecordsCache;
 class GraphView;
+class LayoutWorker;
 } // namespace graph
 
 class EditorPane;
@@ -102,6 +103,8 @@ private:
     EmptyState* m_empty;
     GraphPane* m_graph;
     std::unique_ptr<graph::GraphRecordsCache> m_graphRecords;
+    // Both graph views lay out the same records, so they share one worker thread.
+    std::shared_ptr<graph::LayoutWorker> m_layoutWorker;
     QPointer<graph::GraphView> m_graphView;
     QPointer<graph::GraphView> m_localGraphView;
     SettingsWindow* m_settings;

@@ -1,5 +1,5 @@
 #include "ui/graph/graph_painter.h"
-#include "ui/graph/layout/graph_records.h"
+#include "ui/graph/layout/layout_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,15 @@ using namespace zorel::ui::graph;
 namespace {
 
 // Two linked notes left and right of the centre, and a third that no link reaches.
-GraphRecords threeNotes() {
+LayoutSnapshot threeNotes() {
     GraphInput input;
     input.nodes = {{"a.md", "A"}, {"b.md", "B"}, {"c.md", "C"}};
     input.links = {{"a.md", "b.md"}};
-    GraphRecords records(input);
-    records.x = {-40, 40, 0};
-    records.y = {0, 0, 30};
-    return records;
+    LayoutSnapshot positions;
+    positions.records = std::make_shared<GraphRecords>(input);
+    positions.x = {-40, 40, 0};
+    positions.y = {0, 0, 30};
+    return positions;
 }
 
 QColor at(const QImage& frame, QPointF logical) {
@@ -29,7 +30,7 @@ QColor at(const QImage& frame, QPointF logical) {
 // nodes, and each node shows its fill at its centre.
 TEST(GraphPainterTest, DrawsBackgroundLinksAndNodesAtAnyPixelDensity) {
     const GraphViewStyle style = GraphViewStyle::fullPane();
-    const GraphRecords records = threeNotes();
+    const LayoutSnapshot records = threeNotes();
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
         QImage frame(QSize(200, 100) * ratio, QImage::Format_RGB32);

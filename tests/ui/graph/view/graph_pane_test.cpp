@@ -42,7 +42,7 @@ TEST_F(GraphPaneTest, HeaderCountsNotesAndEveryLinkIncludingRepeats) {
                   .arg(store->state().graphData.links.size()));
     EXPECT_EQ(store->state().graphData.links.size(), 3);
     ASSERT_NE(workspace->graphView(), nullptr);
-    EXPECT_EQ(workspace->graphView()->layout().records()->links().size(), 3u);
+    EXPECT_EQ(workspace->graphView()->records()->links().size(), 3u);
 }
 
 TEST_F(GraphPaneTest, AnEmptyVaultReadsZeroNotesAndZeroConnections) {
@@ -62,8 +62,10 @@ TEST_F(GraphPaneTest, ClickingANodeOpensTheNoteInTheEditor) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(workspace->graphPane()->canvas(), view);
     const QString target = vault.path("B.md");
-    const int node = view->layout().records()->indexOf(target);
+    const int node = view->records()->indexOf(target);
     ASSERT_GE(node, 0);
+    // The layout runs on its own thread; the view draws what it published.
+    ASSERT_TRUE(waitUntil([&] { return view->shown() != nullptr; }));
 
     click(*view, view->screenPosition(node));
 
@@ -84,15 +86,50 @@ TEST_F(GraphPaneTest, BothViewsShareTheNodeRecordsUntilTheGraphIsRebuilt) {
     EXPECT_EQ(mini->parentWidget(), workspace->sidebar()->localGraphCanvas());
     showGraph();
     ASSERT_NE(workspace->graphView(), nullptr);
-    const auto records = workspace->graphView()->layout().records();
-    EXPECT_EQ(mini->layout().records(), records);
+    const auto records = workspace->graphView()->records();
+    EXPECT_EQ(mini->records(), records);
     EXPECT_EQ(records->nodeCount(), 2);
 
     zorel::async::detach(store->createFile(QStringLiteral("C")));
     settle();
     ASSERT_EQ(store->state().graphData.nodes.size(), 3);
-    EXPECT_NE(mini->layout().records(), records);
-    EXPECT_EQ(mini->layout().records()->nodeCount(), 3);
+    EXPECT_NE(mini->records(), records);
+    EXPECT_EQ(mini->records()->nodeCount(), 3);
 }
 
 } // namespace
+
+// Each view takes the size of its own area (the pane below its header, the sidebar panel
+// below its label), follows it when the window is resized, and draws the graph's origin at
+// its centre: a single note, which the layout keeps on the origin, shows there.
+TEST_F(GraphPaneTest, BothViewsCentreTheGraphInTheirOwnArea) {
+    vault.write("Only.md", "# Only\n");
+    openVault();
+    showGraph();
+    GraphView* full = workspace->graphView();
+    GraphView* mini = workspace->localGraphView();
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(mini, nullptr);
+    const auto onOrigin = [](GraphView* view) {
+        return view->shown() && view->shown()->nodeCount() == 1 && view->shown()->x[0] == 0 &&
+               view->shown()->y[0] == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return onOrigin(full) && onOrigin(mini); }));
+
+    for (const QSize size : {QSize(1000, 700), QSize(1400, 900), QSize(700, 520)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        const QWidget* pane = workspace->graphPane();
+        EXPECT_EQ(full->width(), pane->width());
+        EXPECT_EQ(full->height(), pane->height() - 44);
+        EXPECT_EQ(mini->size(), workspace->sidebar()->localGraphCanvas()->size());
+        for (GraphView* view : {full, mini}) {
+            const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+            EXPECT_EQ(view->screenPosition(0), centre);
+            const QImage drawn = view->grab().toImage();
+            const QColor fill = view->isMini() ? QColor("#7c6dff") : QColor("#a78bfa");
+            EXPECT_EQ(drawn.pixelColor(centre.toPoint()), fill) << view->isMini();
+        }
+    }
+}

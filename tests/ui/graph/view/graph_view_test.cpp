@@ -50,13 +50,16 @@ class GraphViewTest : public ::testing::Test {
 protected:
     std::unique_ptr<GraphView> makeView(GraphView::Size size,
                                         std::shared_ptr<GraphRecords> records) {
-        auto view = std::make_unique<GraphView>(size, nullptr, [this] { return now; });
+        auto view = std::make_unique<GraphView>(size, worker);
         view->resize(400, 300);
         view->takeData(std::move(records));
         return view;
     }
 
     std::int64_t now = 1000;
+    // Frames run only when a test steps them, on the test's own thread.
+    std::shared_ptr<LayoutWorker> worker = std::make_shared<LayoutWorker>(
+        LayoutWorker::Threading::CallerThread, [this] { return now; });
 };
 
 TEST_F(GraphViewTest, ScaleFollowsTheNumberOfNodes) {
@@ -101,7 +104,7 @@ TEST_F(GraphViewTest, APressThatMovesFivePixelsOrLessIsAClick) {
     for (const double moved : {4.0, 6.0}) {
         const auto view = makeView(GraphView::Size::Full, graphOf(3, {{0, 1}}));
         QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
-        const auto& records = *view->layout().records();
+        const auto& records = *view->records();
         const QPointF start(records.x[1], records.y[1]);
         const QPointF from = view->screenPosition(1);
         now += ForceLayout::coolDownMs + 1;
@@ -113,7 +116,7 @@ TEST_F(GraphViewTest, APressThatMovesFivePixelsOrLessIsAClick) {
         // Either way the node followed the pointer and is free again.
         EXPECT_NEAR(records.x[1], start.x() + moved / view->scale(), 1e-9) << moved;
         EXPECT_FALSE(records.isFixed(1));
-        EXPECT_EQ(view->layout().simulation().alphaTarget(), 0);
+        EXPECT_EQ(view->shown()->alphaTarget, 0);
         if (moved <= GraphView::clickSlopPixels) {
             ASSERT_EQ(clicked.size(), 1);
             EXPECT_EQ(clicked.first().first().toString(), QStringLiteral("n1.md"));
@@ -122,7 +125,7 @@ TEST_F(GraphViewTest, APressThatMovesFivePixelsOrLessIsAClick) {
             EXPECT_TRUE(clicked.isEmpty());
             // The counted drag restarted the layout, which settles for another 15 s.
             EXPECT_TRUE(view->isAnimating());
-            EXPECT_TRUE(view->layout().isRunning());
+            EXPECT_TRUE(view->shown()->running);
         }
     }
 }
@@ -131,15 +134,15 @@ TEST_F(GraphViewTest, ACountedDragWarmsTheLayoutAndPinsTheNodeUntilRelease) {
     const auto view = makeView(GraphView::Size::Full, graphOf(3, {{0, 1}}));
     const QPointF from = view->screenPosition(2);
     sendMouse(*view, QEvent::MouseButtonPress, from);
-    EXPECT_TRUE(view->layout().records()->isFixed(2));
+    EXPECT_TRUE(view->records()->isFixed(2));
     EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
     sendMouse(*view, QEvent::MouseMove, from + QPointF(0, 20));
-    EXPECT_EQ(view->layout().simulation().alphaTarget(), GraphView::draggingAlphaTarget);
+    EXPECT_EQ(view->shown()->alphaTarget, GraphView::draggingAlphaTarget);
     view->advanceFrame();
     EXPECT_EQ(view->screenPosition(2), from + QPointF(0, 20)); // held under the pointer
     sendMouse(*view, QEvent::MouseButtonRelease, from + QPointF(0, 20), Qt::NoButton);
-    EXPECT_FALSE(view->layout().records()->isFixed(2));
-    EXPECT_EQ(view->layout().simulation().alphaTarget(), 0);
+    EXPECT_FALSE(view->records()->isFixed(2));
+    EXPECT_EQ(view->shown()->alphaTarget, 0);
 }
 
 TEST_F(GraphViewTest, AClickOnTheBackgroundDoesNothing) {
@@ -184,12 +187,12 @@ TEST_F(GraphViewTest, ThePointerAreaIsFourGraphUnitsPlusOnePixel) {
 
 TEST_F(GraphViewTest, TheTopmostNodeWinsWhereAreasOverlap) {
     const auto view = makeView(GraphView::Size::Full, graphOf(3));
-    auto& records = *view->layout().records();
+    auto& records = *view->records();
     for (int i = 0; i < 3; ++i) {
         records.x[i] = i; // one graph unit apart, well inside each other's areas
         records.y[i] = 0;
     }
-    view->takeData(view->layout().records());
+    view->takeData(view->records());
     QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
     const QPointF at = view->screenPosition(0);
     pressMoveRelease(*view, at, at);
@@ -244,7 +247,7 @@ TEST_F(GraphViewTest, FramesStopFifteenSecondsAfterARestart) {
     now += 1;
     view->advanceFrame();
     EXPECT_FALSE(view->isAnimating());
-    const auto& records = *view->layout().records();
+    const auto& records = *view->records();
     const double x = records.x[3];
     view->advanceFrame();
     EXPECT_EQ(records.x[3], x);
@@ -254,7 +257,7 @@ TEST_F(GraphViewTest, TheSmallVariantIgnoresThePointer) {
     const auto view = makeView(GraphView::Size::Mini, graphOf(4, {{0, 1}}));
     QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
     const ViewTransform before = view->transform();
-    const auto& records = *view->layout().records();
+    const auto& records = *view->records();
     const QPointF start(records.x[1], records.y[1]);
     const QPointF at = view->screenPosition(1);
 
@@ -275,7 +278,8 @@ TEST_F(GraphViewTest, TheSmallVariantIgnoresThePointer) {
 }
 
 TEST(GraphViewScale, SmallVariantUsesTheSameAutomaticScale) {
-    GraphView view(GraphView::Size::Mini);
+    GraphView view(GraphView::Size::Mini,
+                   std::make_shared<LayoutWorker>(LayoutWorker::Threading::CallerThread));
     view.takeData(graphOf(8));
     EXPECT_DOUBLE_EQ(view.scale(), 2);
 }
