@@ -6,8 +6,11 @@
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace zorel::ui {
 
@@ -60,8 +63,9 @@ void TabItem::setActive(bool active) {
 // sheet has been applied, and measured again whenever the font changes.
 QSize TabItem::sizeHint() const {
     ensurePolished();
-    const int content = sidePadding + iconPx + gap + fontMetrics().horizontalAdvance(m_label) +
-                        gap + closeSide + sidePadding / 2;
+    // Rounded up: a label whose width rounds down would be measured as fitting and then cut.
+    const int label = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label)));
+    const int content = sidePadding + iconPx + gap + label + gap + closeSide + sidePadding / 2;
     return {qBound(minWidth, content, maxWidth), 37};
 }
 

@@ -294,6 +294,11 @@ TEST_F(SidebarTest, TheEditMenuActsOnTheFocusedFieldAndLeavesTheFormOpen) {
     ASSERT_NE(paste, nullptr);
 
     openVault();
+    // The tree has no edit actions: with it focused, Paste is disabled.
+    tree()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree()->hasFocus(); }));
+    EXPECT_FALSE(paste->isEnabled());
+
     AddForm* form = workspace->sidebar()->addForm();
     QTest::mouseClick(workspace->sidebar()->newFolderButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form->field()->hasFocus(); }));
@@ -306,9 +311,4 @@ TEST_F(SidebarTest, TheEditMenuActsOnTheFocusedFieldAndLeavesTheFormOpen) {
     edit->hide();
     EXPECT_TRUE(form->isOpen());
     EXPECT_EQ(form->field()->text(), "Travel");
-
-    QTest::keyClick(form->field(), Qt::Key_Escape);
-    tree()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return tree()->hasFocus(); }));
-    EXPECT_FALSE(paste->isEnabled());
 }

@@ -284,13 +284,15 @@ TEST_F(WorkspaceTest, TabLabelsAreCutOnlyWhenTheyDoNotFit) {
 }
 
 TEST_F(WorkspaceTest, GraphHeaderCountsInTheSingularAndDropsTheCountsBeforeTheTitle) {
-    vault.write("A.md", "[[A]]");
+    vault.write("A.md", "# A");
     openVault();
     store->setViewMode(ViewMode::Graph);
     settle();
     GraphPane* pane = workspace->graphPane();
-    EXPECT_EQ(pane->headerText(), "Knowledge Graph — 1 note, 1 connection");
+    EXPECT_EQ(pane->headerText(), "Knowledge Graph — 1 note, 0 connections");
     EXPECT_EQ(pane->shownHeader(), pane->headerText());
+    pane->showCounts(2, 1);
+    EXPECT_EQ(pane->headerText(), "Knowledge Graph — 2 notes, 1 connection");
 
     pane->showCounts(33, 0);
     EXPECT_EQ(pane->headerText(), "Knowledge Graph — 33 notes, 0 connections");
