@@ -293,11 +293,16 @@ TEST_F(SidebarTest, TheEditMenuActsOnTheFocusedFieldAndLeavesTheFormOpen) {
     }
     ASSERT_NE(paste, nullptr);
 
+    // A vault with a note, so the tree is shown rather than the empty hint.
+    vault.write("a.md");
     openVault();
-    // The tree has no edit actions: with it focused, Paste is disabled.
+    // The tree has no edit actions: with it focused, Paste is disabled and does nothing.
     tree()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return tree()->hasFocus(); }));
     EXPECT_FALSE(paste->isEnabled());
+    QGuiApplication::clipboard()->setText("Travel");
+    paste->trigger();
+    EXPECT_TRUE(tree()->hasFocus());
 
     AddForm* form = workspace->sidebar()->addForm();
     QTest::mouseClick(workspace->sidebar()->newFolderButton(), Qt::LeftButton);
@@ -306,7 +311,6 @@ TEST_F(SidebarTest, TheEditMenuActsOnTheFocusedFieldAndLeavesTheFormOpen) {
     ASSERT_TRUE(waitUntil([&] { return edit->isVisible(); }));
     EXPECT_TRUE(form->isOpen());
     EXPECT_TRUE(paste->isEnabled());
-    QGuiApplication::clipboard()->setText("Travel");
     paste->trigger();
     edit->hide();
     EXPECT_TRUE(form->isOpen());
