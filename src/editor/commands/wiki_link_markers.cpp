@@ -103,9 +103,14 @@ std::vector<Range> changedRanges(const Transform& tr) {
     return ranges;
 }
 
-bool WikiLinkMarkerSet::apply(const Transform& tr) {
+std::span<const WikiLinkMarker> WikiLinkMarkerSet::markersIn(int from, int to) const {
+    const auto [begin, end] = markersOverlapping(m_markers, from, to);
+    return {begin, end};
+}
+
+std::vector<Range> WikiLinkMarkerSet::apply(const Transform& tr) {
     if (!tr.docChanged())
-        return false;
+        return {};
     // Moved as the editor moves decorations: both ends stay inside the text they cover, and
     // a marker whose text went entirely goes with it.
     WikiLinkMarkers moved;
@@ -138,17 +143,17 @@ bool WikiLinkMarkerSet::apply(const Transform& tr) {
                              [](const Block& a, const Block& b) { return a.start == b.start; }),
                  blocks.end());
 
-    bool changed = false;
+    std::vector<Range> changed;
     std::vector<WikiLinkMarkers> fresh(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         const auto& [start, end, node] = blocks[i];
         addMarkersOfTextblock(node, start, fresh[i]);
         const auto [oldBegin, oldEnd] = markersOverlapping(m_markers, start, end);
         if (!std::equal(oldBegin, oldEnd, fresh[i].begin(), fresh[i].end()))
-            changed = true;
+            changed.emplace_back(start, end);
     }
-    if (!changed)
-        return false;
+    if (changed.empty())
+        return {};
 
     WikiLinkMarkers rebuilt;
     rebuilt.reserve(m_markers.size() + 4);
@@ -166,7 +171,7 @@ bool WikiLinkMarkerSet::apply(const Transform& tr) {
     for (; next != m_markers.end(); ++next)
         rebuilt.push_back(std::move(*next));
     m_markers = std::move(rebuilt);
-    return true;
+    return changed;
 }
 
 } // namespace zorel::editor::commands

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,13 @@ public:
     explicit WikiLinkMarkerSet(const Node& doc) : m_markers(wikiLinkMarkers(doc)) {}
 
     const WikiLinkMarkers& markers() const { return m_markers; }
+    // The markers that overlap [from, to), in order.
+    std::span<const WikiLinkMarker> markersIn(int from, int to) const;
 
-    // Follows a change of the document; whether the markers are other than the old ones
-    // moved along with the change.
-    bool apply(const Transform& tr);
+    // Follows a change of the document. Returns the content ranges of the text blocks whose
+    // markers are other than the old ones moved along with the change, in order: empty when
+    // the markers only moved.
+    std::vector<std::pair<int, int>> apply(const Transform& tr);
     // Starts again from a document that replaced the old one.
     void reset(const Node& doc) { m_markers = wikiLinkMarkers(doc); }
 

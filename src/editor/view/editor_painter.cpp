@@ -139,30 +139,28 @@ void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
         }
     }
     QList<QTextLayout::FormatRange> overlays;
-    if (input.decorations) {
-        for (const InlineDecoration& decoration : *input.decorations) {
-            if (decoration.to <= contentStart || decoration.from >= contentEnd)
-                continue;
-            const int from = std::max(decoration.from, contentStart) - contentStart;
-            const int to = std::min(decoration.to, contentEnd) - contentStart;
-            if (decoration.background.isValid()) {
-                painter.setBrush(decoration.background);
-                for (const QRectF& rect : text.rangeRects(from, to))
-                    painter.drawRoundedRect(
-                        rect.translated(origin).adjusted(-decoration.horizontalPadding, 0,
-                                                         decoration.horizontalPadding, 0),
-                        decoration.radius, decoration.radius);
-            }
-            QTextCharFormat format;
-            if (decoration.foreground.isValid())
-                format.setForeground(decoration.foreground);
-            if (decoration.underline)
-                format.setFontUnderline(true);
-            if (!format.properties().isEmpty())
-                overlays.append({text.toLayoutOffset(from),
-                                 text.toLayoutOffset(to) - text.toLayoutOffset(from), format});
+    auto paintDecoration = [&](const InlineDecoration& decoration) {
+        const int from = std::max(decoration.from, contentStart) - contentStart;
+        const int to = std::min(decoration.to, contentEnd) - contentStart;
+        if (decoration.background.isValid()) {
+            painter.setBrush(decoration.background);
+            for (const QRectF& rect : text.rangeRects(from, to))
+                painter.drawRoundedRect(
+                    rect.translated(origin).adjusted(-decoration.horizontalPadding, 0,
+                                                     decoration.horizontalPadding, 0),
+                    decoration.radius, decoration.radius);
         }
-    }
+        QTextCharFormat format;
+        if (decoration.foreground.isValid())
+            format.setForeground(decoration.foreground);
+        if (decoration.underline)
+            format.setFontUnderline(true);
+        if (!format.properties().isEmpty())
+            overlays.append({text.toLayoutOffset(from),
+                             text.toLayoutOffset(to) - text.toLayoutOffset(from), format});
+    };
+    if (input.decorations)
+        input.decorations->forEachOverlapping(contentStart, contentEnd, paintDecoration);
     if (text.preeditOffset() >= 0) {
         QTextCharFormat composing;
         composing.setFontUnderline(true);

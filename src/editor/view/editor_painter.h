@@ -21,7 +21,7 @@ struct PaintInput {
     int selectionTo = 0;
     bool caretShown = false; // the caret (or gap cursor) is in its visible blink phase
     int caretPos = 0;        // the head of the selection
-    const InlineDecorations* decorations = nullptr;
+    const DecorationLayers* decorations = nullptr;
     // The placeholder of an empty note, drawn at the start of the block at this position.
     std::optional<int> placeholderBlock;
     QString placeholderText;

@@ -126,9 +126,7 @@ bool EditorView::runCommand(const commands::Command& command) {
 void EditorView::replaceDocument(const Node& doc) {
     m_session.resetDocument(doc);
     m_preedit.clear();
-    for (auto& layer : m_decorations)
-        layer.clear();
-    m_allDecorations.clear();
+    m_decorations.clear();
     damageAll();
     afterStateChange(true);
     emit documentReplaced();
@@ -140,10 +138,8 @@ void EditorView::focusDocument() {
 
 void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
     const bool docChanged = !before.doc().sameInstance(tr.doc());
-    if (docChanged) {
-        for (auto& layer : m_decorations)
-            layer = mapDecorations(layer, tr.mapping());
-    }
+    if (docChanged)
+        m_decorations.map(tr.mapping());
     if (!m_keepGoalX)
         m_goalX.reset();
     const Selection& selection = state().selection();
@@ -162,12 +158,8 @@ void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
 }
 
 void EditorView::afterStateChange(bool docChanged) {
-    if (docChanged) {
+    if (docChanged)
         m_layouts->setDocument(state().doc());
-        m_allDecorations.clear();
-        for (const auto& layer : std::as_const(m_decorations))
-            m_allDecorations.insert(m_allDecorations.end(), layer.begin(), layer.end());
-    }
     updateScrollRange();
     layOutVisible();
     if (hasFocus())
@@ -182,43 +174,48 @@ void EditorView::afterStateChange(bool docChanged) {
 }
 
 void EditorView::setDecorations(const QString& layer, InlineDecorations decorations) {
-    std::sort(decorations.begin(), decorations.end(),
-              [](const InlineDecoration& a, const InlineDecoration& b) { return a.from < b.from; });
-    const InlineDecorations& old = m_decorations[layer];
-    if (old == decorations)
+    damageDecorations(m_decorations.layer(layer).assign(std::move(decorations)));
+}
+
+void EditorView::updateDecorations(const QString& layer, int from, int to,
+                                   InlineDecorations fresh) {
+    damageDecorations(m_decorations.layer(layer).replace(from, to, std::move(fresh)));
+}
+
+void EditorView::damageDecorations(const std::vector<PositionRange>& ranges) {
+    if (ranges.empty())
         return;
-    // Only what differs between the two sets is painted again.
-    auto damageMissing = [&](const InlineDecorations& from, const InlineDecorations& in) {
-        for (const InlineDecoration& decoration : from)
-            if (std::find(in.begin(), in.end(), decoration) == in.end())
-                damageRange(decoration.from, decoration.to);
-    };
-    if (old.size() + decorations.size() > 400) {
-        damageRange(0, state().doc().content().size());
-    } else {
-        damageMissing(old, decorations);
-        damageMissing(decorations, old);
-    }
-    m_decorations.insert(layer, std::move(decorations));
-    m_allDecorations.clear();
-    for (const auto& each : std::as_const(m_decorations))
-        m_allDecorations.insert(m_allDecorations.end(), each.begin(), each.end());
+    for (const auto& [from, to] : ranges)
+        damageRange(from, to);
     viewport()->update();
 }
 
 std::optional<InlineDecoration> EditorView::decorationAt(QPoint viewportPoint) const {
-    if (m_allDecorations.empty())
+    if (m_decorations.empty())
         return std::nullopt;
+    // Only the decorations of the text blocks at that height can be under the point.
     const QPointF point = toDocument(viewportPoint);
-    for (const InlineDecoration& decoration : m_allDecorations) {
-        const auto rects = coords::textRangeRects(*m_layouts, decoration.from, decoration.to,
-                                                  point.y() - 200, point.y() + 200);
-        for (const QRectF& rect : rects)
-            if (rect.adjusted(-decoration.horizontalPadding, 0, decoration.horizontalPadding, 0)
-                    .contains(point))
-                return decoration;
-    }
-    return std::nullopt;
+    std::optional<InlineDecoration> found;
+    m_layouts->forEachIn(point.y(), point.y() + 1, [&](const PlacedBox& placed) {
+        if (found || placed.box->kind != BoxKind::Text)
+            return;
+        const int contentStart = placed.start + 1;
+        const int contentEnd = contentStart + placed.box->node.content().size();
+        m_decorations.forEachOverlapping(
+            contentStart, contentEnd, [&](const InlineDecoration& decoration) {
+                if (found)
+                    return;
+                const double pad = decoration.horizontalPadding;
+                for (const QRectF& rect : coords::textRangeRects(
+                         *m_layouts, std::max(decoration.from, contentStart),
+                         std::min(decoration.to, contentEnd), point.y() - 200, point.y() + 200))
+                    if (rect.adjusted(-pad, 0, pad, 0).contains(point)) {
+                        found = decoration;
+                        return;
+                    }
+            });
+    });
+    return found;
 }
 
 QRect EditorView::rangeRect(int from, int to) const {
@@ -389,7 +386,7 @@ PaintInput EditorView::paintInput() const {
     input.selectionTo = selection.to();
     input.caretPos = selection.head();
     input.caretShown = caretShown() && m_preedit.isEmpty();
-    input.decorations = &m_allDecorations;
+    input.decorations = &m_decorations;
     if (!visiblePlaceholder().isEmpty()) {
         input.placeholderBlock = placeholderDecorations(state()).front().from;
         input.placeholderText = m_style.placeholder;
@@ -402,8 +399,16 @@ PaintInput EditorView::paintInput() const {
 // What to paint again
 
 void EditorView::damageDocument(double top, double bottom) {
-    m_damageTop = std::min(m_damageTop, top);
-    m_damageBottom = std::max(m_damageBottom, bottom);
+    // Past a handful of bands one that holds them all paints about as much, more cheaply.
+    constexpr size_t mostBands = 16;
+    if (m_damage.size() >= mostBands) {
+        for (const auto& [bandTop, bandBottom] : m_damage) {
+            top = std::min(top, bandTop);
+            bottom = std::max(bottom, bandBottom);
+        }
+        m_damage.clear();
+    }
+    m_damage.emplace_back(top, bottom);
 }
 
 // The blocks that hold a range of positions.
@@ -461,26 +466,31 @@ void EditorView::updateFrame() {
     m_frameScroll = scroll;
     if (auto band = m_layouts->takeDamage())
         damageDocument(band->first, band->second);
-    if (m_damageTop <= m_damageBottom) {
-        const double offset = documentTop() - scroll;
-        const double top = std::clamp(m_damageTop + offset, -1.0, double(area.height()) + 1);
-        const double bottom = std::clamp(m_damageBottom + offset, -1.0, double(area.height()) + 1);
-        dirty += QRectF(0, top, area.width(), bottom - top).toAlignedRect();
-        m_damageTop = std::numeric_limits<double>::infinity();
-        m_damageBottom = -std::numeric_limits<double>::infinity();
+    const double offset = documentTop() - scroll;
+    for (const auto& [bandTop, bandBottom] : m_damage) {
+        const double top = std::clamp(bandTop + offset, -1.0, double(area.height()) + 1);
+        const double bottom = std::clamp(bandBottom + offset, -1.0, double(area.height()) + 1);
+        if (top < bottom)
+            dirty += QRectF(0, top, area.width(), bottom - top).toAlignedRect();
     }
+    m_damage.clear();
     dirty &= area;
     if (dirty.isEmpty())
         return;
     QPainter painter(&m_frame);
-    painter.setClipRegion(dirty);
-    painter.fillRect(dirty.boundingRect(), m_style.background);
     const QPointF origin = documentOrigin();
-    painter.translate(origin);
     PaintInput input = paintInput();
     input.caretShown = false;
     input.dropMarker.reset();
-    m_painter.paint(painter, *m_layouts, QRectF(dirty.boundingRect()).translated(-origin), input);
+    // Band by band: the blocks between two damaged bands keep what they show.
+    for (const QRect& band : dirty) {
+        painter.save();
+        painter.setClipRect(band);
+        painter.fillRect(band, m_style.background);
+        painter.translate(origin);
+        m_painter.paint(painter, *m_layouts, QRectF(band).translated(-origin), input);
+        painter.restore();
+    }
 }
 
 QString EditorView::visiblePlaceholder() const {

@@ -10,7 +10,6 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -58,9 +57,15 @@ public:
     QWidget* header() const { return m_header; }
 
     // Decorations by layer (one layer per kind, such as wiki-link markers). Layers move
-    // with every change of the document until their owner sets them anew.
+    // with every change of the document until their owner sets them anew. Only the blocks
+    // whose decorations changed are painted again.
     void setDecorations(const QString& layer, InlineDecorations decorations);
-    InlineDecorations decorations(const QString& layer) const { return m_decorations.value(layer); }
+    // Puts `fresh` in place of a layer's decorations that overlap [from, to) and keeps the
+    // rest: for an owner that looked again only at the part of the document a change touched.
+    void updateDecorations(const QString& layer, int from, int to, InlineDecorations fresh);
+    const InlineDecorations& decorations(const QString& layer) const {
+        return m_decorations.layer(layer).items();
+    }
     // The decoration under a point of the viewport, if any.
     std::optional<InlineDecoration> decorationAt(QPoint viewportPoint) const;
     // The bounding box of a range of text in viewport coordinates (empty when not shown).
@@ -157,6 +162,7 @@ private:
     void damageRange(int from, int to);
     void damageSelection(const Selection& selection);
     void damageAll();
+    void damageDecorations(const std::vector<PositionRange>& ranges);
     void updateFrame();
 
     void copyToClipboard(bool cut);
@@ -171,8 +177,7 @@ private:
     EditorPainter m_painter;
     commands::EditorSession m_session;
 
-    QHash<QString, InlineDecorations> m_decorations;
-    InlineDecorations m_allDecorations;
+    DecorationLayers m_decorations;
     KeyFilter m_keyFilter;
     QPointer<QWidget> m_header;
 
@@ -211,8 +216,9 @@ private:
     QImage m_frame;
     int m_frameScroll = 0;
     bool m_frameStale = true;
-    double m_damageTop = std::numeric_limits<double>::infinity();
-    double m_damageBottom = -std::numeric_limits<double>::infinity();
+    // Bands of the document (top, bottom) to paint again, apart from one another so that two
+    // changes far apart do not paint all that lies between them.
+    std::vector<std::pair<double, double>> m_damage;
 };
 
 } // namespace zorel::editor::view

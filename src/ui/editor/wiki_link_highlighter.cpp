@@ -23,9 +23,10 @@ WikiLinkHighlighter::WikiLinkHighlighter(editor::view::EditorView& editor)
     : QObject(&editor), m_editor(editor), m_markers(editor.state().doc()) {
     connect(&editor, &editor::view::EditorView::changeApplied, this,
             [this](const editor::Transaction& change) {
-                // Markers that only moved with the text were moved by the editor already.
-                if (m_markers.apply(change))
-                    showMarkers();
+                // Markers that only moved with the text were moved by the editor already;
+                // only the blocks whose markers changed are shown anew.
+                for (const auto& [from, to] : m_markers.apply(change))
+                    showMarkersIn(from, to);
             });
     connect(&editor, &editor::view::EditorView::documentReplaced, this, [this] {
         m_markers.reset(m_editor.state().doc());
@@ -55,6 +56,13 @@ void WikiLinkHighlighter::showMarkers() {
     for (const editor::commands::WikiLinkMarker& marker : m_markers.markers())
         decorations.push_back(markerDecoration(marker));
     m_editor.setDecorations(markerLayer, std::move(decorations));
+}
+
+void WikiLinkHighlighter::showMarkersIn(int from, int to) {
+    InlineDecorations decorations;
+    for (const editor::commands::WikiLinkMarker& marker : m_markers.markersIn(from, to))
+        decorations.push_back(markerDecoration(marker));
+    m_editor.updateDecorations(markerLayer, from, to, std::move(decorations));
 }
 
 void WikiLinkHighlighter::showHovered(const std::optional<InlineDecoration>& marker) {

@@ -35,6 +35,8 @@ public:
 
 private:
     void showMarkers();
+    // Shows anew the markers of the text block whose content is [from, to).
+    void showMarkersIn(int from, int to);
 
     editor::view::EditorView& m_editor;
     editor::commands::WikiLinkMarkerSet m_markers;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace zorel::editor::commands {
@@ -69,9 +70,25 @@ WikiLinkMarkers movedAlong(const WikiLinkMarkers& markers, const Mapping& mappin
     return moved;
 }
 
+// What a follower of the changes (the editor's decoration layer) holds after putting the
+// fresh markers in place of the moved ones in each range a change reported.
+WikiLinkMarkers patched(WikiLinkMarkers moved, const std::vector<std::pair<int, int>>& ranges,
+                        const WikiLinkMarkers& whole) {
+    for (const auto& [from, to] : ranges) {
+        std::erase_if(moved, [&](const WikiLinkMarker& m) { return m.from < to && m.to > from; });
+        for (const WikiLinkMarker& marker : whole)
+            if (marker.from < to && marker.to > from)
+                moved.push_back(marker);
+    }
+    std::sort(moved.begin(), moved.end(),
+              [](const WikiLinkMarker& a, const WikiLinkMarker& b) { return a.from < b.from; });
+    return moved;
+}
+
 // Random typing, deleting, splitting, joining and bolding in a document full of links: the
-// markers kept change by change are always those of the whole document, and a change says
-// it changed them exactly when moving the old ones along would be wrong.
+// markers kept change by change are always those of the whole document, and the blocks a
+// change reports are exactly enough to bring moved markers up to date: none when moving
+// them along is right.
 TEST(WikiLinkMarkersTest, KeptUpToDateChangeByChange) {
     std::mt19937 random(7);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
@@ -108,12 +125,19 @@ TEST(WikiLinkMarkersTest, KeptUpToDateChangeByChange) {
             continue; // not a change this document can take
         }
         const WikiLinkMarkers moved = movedAlong(set.markers(), tr.mapping());
-        const bool changed = set.apply(tr);
+        const std::vector<std::pair<int, int>> changed = set.apply(tr);
         state = state.apply(tr);
         const WikiLinkMarkers whole = wikiLinkMarkers(state.doc());
         ASSERT_EQ(shown(state.doc(), set.markers()), shown(state.doc(), whole)) << round;
         ASSERT_EQ(set.markers(), whole) << round;
-        ASSERT_EQ(changed, moved != whole) << round;
+        ASSERT_EQ(changed.empty(), moved == whole) << round;
+        ASSERT_EQ(patched(moved, changed, whole), whole) << round;
+        for (const auto& [from, to] : changed) {
+            const std::span<const WikiLinkMarker> in = set.markersIn(from, to);
+            ASSERT_EQ(WikiLinkMarkers(in.begin(), in.end()), patched({}, {{from, to}}, whole))
+                << round;
+            ASSERT_NE(patched({}, {{from, to}}, moved), patched({}, {{from, to}}, whole)) << round;
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST_F(FormattingToolbar, ControlsInOrderWithTheirHoverTextsNeverTakingTheFocus)
             hoverTexts << "|";
         else if (!widget->toolTip().isEmpty())
             hoverTexts << widget->toolTip();
-        if (qobject_cast<ui::ToolbarButton*>(widget))
+        if (qobject_cast<ui::ToolbarButton*>(widget)) {
             EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+        }
     }
     EXPECT_EQ(hoverTexts.join(", "),
               "H1, H2, H3, |, Bold (⌘B), Italic (⌘I), Underline (⌘U), Strikethrough, Code, |, "
