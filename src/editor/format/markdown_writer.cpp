@@ -42,14 +42,72 @@ QString escapeImageSource(const QString& original) {
     return escaped;
 }
 
+bool isReaderSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
 // Whether inline content writes anything that reads back: hard breaks and white space alone
-// do not.
+// do not. A non-breaking space is text.
 bool hasVisibleText(const Fragment& content) {
     for (const Node& child : content)
-        if (child.isText() && (findMarkType(child.marks(), MarkType::Code) ||
-                               !QStringView(child.textValue()).trimmed().isEmpty()))
+        if (child.isText() &&
+            (findMarkType(child.marks(), MarkType::Code) ||
+             !std::all_of(child.textValue().begin(), child.textValue().end(), isReaderSpace)))
             return true;
     return false;
+}
+
+// A heading is one line: each hard break in it becomes a space (carrying the marks on both
+// sides), and the white space it then has is made what the reader will make of it, one
+// space between words and none at the ends, so that the heading is written as it reads
+// back.
+Fragment headingLine(const Fragment& content) {
+    const int count = content.childCount();
+    bool hasBreak = false;
+    for (const Node& child : content)
+        hasBreak = hasBreak || child.type() == NodeType::HardBreak;
+    if (!hasBreak)
+        return content;
+    std::vector<Node> nodes;
+    bool spaceBefore = true; // white space at the start goes
+    for (int i = 0; i < count; ++i) {
+        const Node& child = content.child(i);
+        Node text = child;
+        if (child.type() == NodeType::HardBreak) {
+            MarkSet marks;
+            if (i > 0 && i + 1 < count)
+                for (const Mark& mark : content.child(i - 1).marks())
+                    if (markInSet(content.child(i + 1).marks(), mark))
+                        marks.append(mark);
+            text = Node::text(QStringLiteral(" "), marks);
+        } else if (!child.isText()) {
+            nodes.push_back(child);
+            spaceBefore = false;
+            continue;
+        }
+        QString value;
+        for (QChar c : text.textValue()) {
+            const bool space = isReaderSpace(c);
+            if (space && spaceBefore)
+                continue;
+            value += space ? QChar(u' ') : c;
+            spaceBefore = space;
+        }
+        if (value.isEmpty())
+            continue;
+        if (!nodes.empty() && nodes.back().isText() && nodes.back().marks() == text.marks())
+            nodes.back() = nodes.back().withText(nodes.back().textValue() + value);
+        else
+            nodes.push_back(text.withText(value));
+    }
+    while (!nodes.empty() && nodes.back().isText() && nodes.back().textValue().endsWith(u' ')) {
+        const QString value = nodes.back().textValue().chopped(1);
+        if (value.isEmpty())
+            nodes.pop_back();
+        else
+            nodes.back() = nodes.back().withText(value);
+    }
+    return Fragment(std::move(nodes));
 }
 
 // Whether a list written on the line after a paragraph starts a list there instead of
@@ -178,8 +236,7 @@ private:
         case NodeType::Heading: {
             const int level =
                 std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
-            QString text = writeInlineContent(block.content(), LineStarts::Keep);
-            text.replace(QLatin1String("\\\n"), QLatin1String(" "));
+            const QString text = writeInlineContent(headingLine(block.content()), LineStarts::Keep);
             writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
             break;
         }

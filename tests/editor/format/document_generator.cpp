@@ -229,7 +229,11 @@ private:
     Node paragraph() {
         if (loose() && chance(5))
             return Node::create(NodeType::Paragraph);
-        return Node::create(NodeType::Paragraph, {}, Fragment(inlineContent(true)));
+        std::vector<Node> content = inlineContent(true);
+        // Held white space may leave nothing, and an empty paragraph is not written.
+        if (content.empty())
+            content.push_back(Node::text(QStringLiteral("a")));
+        return Node::create(NodeType::Paragraph, {}, Fragment(std::move(content)));
     }
 
     Node heading() {
@@ -341,7 +345,77 @@ private:
     DocumentShape m_shape;
 };
 
+bool isEmphasisMarked(const Node& text) {
+    return std::any_of(text.marks().begin(), text.marks().end(), [](const Mark& mark) {
+        return mark.type == MarkType::Bold || mark.type == MarkType::Italic ||
+               mark.type == MarkType::Strike;
+    });
+}
+
+// The rules that Generator::hold makes true, checked on a text block's content.
+bool hasHeldInlineShape(const Node& block) {
+    const int count = block.childCount();
+    if (block.type() == NodeType::Paragraph && count == 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const Node& node = block.child(i);
+        const bool breakBefore = i == 0 || block.child(i - 1).type() == NodeType::HardBreak;
+        const bool breakAfter = i + 1 == count || block.child(i + 1).type() == NodeType::HardBreak;
+        if (!node.isText()) {
+            // A heading is one line; a hard break at an end writes nothing.
+            if (block.type() == NodeType::Heading || breakBefore || breakAfter)
+                return false; // a hard break at an end
+            continue;
+        }
+        const QString& text = node.textValue();
+        const bool spaceBefore =
+            i > 0 && block.child(i - 1).isText() && block.child(i - 1).textValue().back() == u' ';
+        if (text.contains(QStringLiteral("  ")))
+            return false;
+        if (text.front() == u' ' && (breakBefore || spaceBefore))
+            return false;
+        if (text.back() == u' ' && breakAfter)
+            return false;
+        if (isEmphasisMarked(node) && (text.front().isSpace() || text.back().isSpace()))
+            return false;
+    }
+    return true;
+}
+
+bool isList(const Node& node) {
+    return node.type() == NodeType::BulletList || node.type() == NodeType::OrderedList;
+}
+
+bool isTight(const Node& list) {
+    return list.attrs().value(QLatin1String("tight")).toBool(true);
+}
+
+// A loose list shows that it is loose only with a blank line in it; a tight one reads back
+// loose when a list inside it is loose.
+bool hasHeldListShape(const Node& list) {
+    if (!isTight(list))
+        return list.childCount() > 1 || list.firstChild().childCount() > 1;
+    bool held = true;
+    list.descendants([&](const Node& node, int, const Node*, int) {
+        held = held && !(isList(node) && !isTight(node));
+        return held;
+    });
+    return held;
+}
+
 } // namespace
+
+bool hasHeldShape(const Node& document) {
+    bool held = true;
+    document.descendants([&](const Node& node, int, const Node*, int) {
+        if (node.type() == NodeType::Paragraph || node.type() == NodeType::Heading)
+            held = held && hasHeldInlineShape(node);
+        if (isList(node))
+            held = held && hasHeldListShape(node);
+        return held && !node.isTextblock();
+    });
+    return held;
+}
 
 Node generateDocument(std::mt19937& random, DocumentShape shape) {
     return Generator(random, shape).document();

@@ -16,4 +16,9 @@ enum class DocumentShape { Held, Loose };
 
 Node generateDocument(std::mt19937& random, DocumentShape shape);
 
+// Whether a document has the shape of a held one: no white space where the reader drops or
+// moves it, no paragraph that writes nothing. A smaller document made from a held one keeps
+// failing for the same reason only while it has this shape.
+bool hasHeldShape(const Node& document);
+
 } // namespace zorel::editor::format::test

@@ -51,6 +51,13 @@ const TextCase textCases[] = {
     {"heading_of_only_an_image", "## ![i](i.png)", "## \n\n![i](i.png)"},
     {"refused_autolink", "see <file:///etc/passwd> now", "see &lt;file:///etc/passwd&gt; now"},
     {"refused_link_keeps_its_brackets", "[x](file:///etc/passwd)", "\\[x\\](file:///etc/passwd)"},
+    // Found by the properties over generated notes.
+    {"emphasis_opening_where_other_closes", "_;<b>(_#", "*;**(***<strong>#</strong>"},
+    {"emphasis_that_would_move_into_a_link", "b<b><http:>?", "b<strong>[http:](http:)?</strong>"},
+    {"hard_break_at_the_start_of_a_heading", "# <br>-", "# -"},
+    {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=** <u>x</u>"},
+    {"strike_inside_a_link_reaching_past_it", "[#](u)~~[**~** ](u)_~~",
+     "[#**~~\\~~~** ](u)~~\\_~~"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),
@@ -110,6 +117,19 @@ const DocumentCase documentCases[] = {
          marked(Mark::create(MarkType::Link, {{"href", "a&amp;b"}, {"title", "x&#42;"}}), {"x"}))),
      "[x](a&amp;amp;b \"x&amp;#42;\")", std::nullopt},
     {"language_with_a_backtick", doc(preLang("a`b", "x")), "~~~a`b\nx\n~~~", std::nullopt},
+    // A backslash before the closing quote would join the title to the next link's.
+    {"titles_ending_with_a_backslash",
+     doc(p(marked(Mark::create(MarkType::Link, {{"href", "u"}, {"title", "b\\"}}), {"x"}), " ",
+           marked(Mark::create(MarkType::Link, {{"href", "u"}, {"title", "b\\"}}), {"y"}))),
+     "[x](u \"b&#92;\") [y](u \"b&#92;\")", std::nullopt},
+    {"escaped_backslash_before_a_link", doc(p("\\!", a("#x", "."))), "\\\\\\![.](#x)",
+     std::nullopt},
+    {"paragraph_of_a_non_breaking_space", doc(p("a"), p("\u00a0")), "a\n\n\u00a0", std::nullopt},
+    // Where bold, italic or strike cannot be written with delimiters that read back, they are
+    // written as HTML; bold and italic that open together inside words stay delimiters.
+    {"italic_opening_where_bold_closes", doc(p(em(";"), strong(em("("), "#"))),
+     "*;**(***<strong>#</strong>", std::nullopt},
+    {"bold_and_italic_inside_a_word", doc(p("a", strong(em("b")), "c")), "a***b***c", std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),

@@ -1,20 +1,18 @@
 // Properties of the note format over many generated inputs: a document the reader can give
 // reads back from its written text unchanged, and a text reaches its final form on its first
 // save (fmt(fmt(x)) = fmt(x)). Each run checks a few thousand seeded inputs within a time
-// bound; ZOREL_PROPERTY_SEED=N starts from another seed. A failure prints its seed.
-//
-// The three generated-input properties still find faults and are disabled until those are
-// mended (run them with --gtest_also_run_disabled_tests): emphasis of different kinds that
-// abut or share a run with a link (seeds 1341 of the documents and 590 of the markdown), and
-// whatever the generators reach after that. The CommonMark examples hold.
+// bound; ZOREL_PROPERTY_SEED=N starts from another seed. A failure prints its seed and the
+// least input, made smaller from the failing one, that still fails.
 #include "commonmark_examples.h"
 #include "document_generator.h"
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
+#include "shrink.h"
 
-#include "editor/model/builder.h"
+#include "editor/model/json.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +24,9 @@ namespace {
 
 using test::DocumentShape;
 using test::generateDocument;
+using test::hasHeldShape;
+using test::shrinkDocument;
+using test::shrinkText;
 
 QString fmt(const QString& markdown) {
     return writeMarkdown(readMarkdown(markdown));
@@ -36,45 +37,82 @@ unsigned firstSeed() {
     return seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 1u;
 }
 
-// Runs the check for seeds from the first on, up to `count` of them or until the time is
-// up, and stops at the first seed that fails.
-void forSeeds(int count, const std::function<bool(unsigned seed)>& check) {
+std::string compact(const Node& node) {
+    return QJsonDocument(nodeToJson(node)).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// Checks the property for seeds from the first on, up to `count` of them or until the time
+// is up. At the first seed where it fails, prints the seed and what `explain` makes of it:
+// the least input that still fails.
+void forSeeds(int count, const std::function<bool(unsigned seed)>& holds,
+              const std::function<std::string(unsigned seed)>& explain) {
     QElapsedTimer timer;
     timer.start();
     int checked = 0;
     for (unsigned seed = firstSeed(); checked < count && timer.elapsed() < 20000; ++seed) {
         ++checked;
-        if (!check(seed)) {
+        if (!holds(seed)) {
             ADD_FAILURE() << "seed " << seed << " (ZOREL_PROPERTY_SEED=" << seed
-                          << " starts there)";
+                          << " starts there)\n"
+                          << explain(seed);
             return;
         }
     }
     EXPECT_GT(checked, 100);
 }
 
-TEST(NoteFormatProperty, DISABLED_HeldDocumentsReadBackFromTheirText) {
-    forSeeds(3000, [](unsigned seed) {
-        std::mt19937 random(seed);
-        const Node document = generateDocument(random, DocumentShape::Held);
-        const QString written = writeMarkdown(document);
-        const Node read = readMarkdown(written);
-        EXPECT_EQ(read, document) << "--- written:\n" << written.toStdString();
-        return read == document;
-    });
+bool readsBack(const Node& document) {
+    return readMarkdown(writeMarkdown(document)) == document;
 }
 
-TEST(NoteFormatProperty, DISABLED_FirstSaveOfAnyDocumentIsFinal) {
-    forSeeds(3000, [](unsigned seed) {
+// Whether the text is in its final form once saved.
+bool firstSaveIsFinal(const QString& markdown) {
+    const QString once = fmt(markdown);
+    return fmt(once) == once;
+}
+
+std::string explainSaves(const QString& markdown) {
+    const QString once = fmt(markdown);
+    return "--- text:\n" + markdown.toStdString() + "\n--- first save:\n" + once.toStdString() +
+           "\n--- second save:\n" + fmt(once).toStdString() + "\n";
+}
+
+// The least text that still shows the fault.
+std::string explainText(const QString& markdown) {
+    return explainSaves(
+        shrinkText(markdown, [](const QString& text) { return !firstSaveIsFinal(text); }));
+}
+
+TEST(NoteFormatProperty, HeldDocumentsReadBackFromTheirText) {
+    auto documentOf = [](unsigned seed) {
         std::mt19937 random(seed);
-        const QString first = writeMarkdown(generateDocument(random, DocumentShape::Loose));
-        const QString second = fmt(first);
-        const QString third = fmt(second);
-        EXPECT_EQ(third, second) << "--- first save:\n"
-                                 << first.toStdString() << "\n--- second:\n"
-                                 << second.toStdString();
-        return third == second;
-    });
+        return generateDocument(random, DocumentShape::Held);
+    };
+    forSeeds(
+        3000, [&](unsigned seed) { return readsBack(documentOf(seed)); },
+        [&](unsigned seed) {
+            const Node least = shrinkDocument(documentOf(seed), [](const Node& document) {
+                return hasHeldShape(document) && !readsBack(document);
+            });
+            const QString written = writeMarkdown(least);
+            return "--- document:\n" + compact(least) + "\n--- written:\n" + written.toStdString() +
+                   "\n--- read back:\n" + compact(readMarkdown(written)) + "\n";
+        });
+}
+
+TEST(NoteFormatProperty, FirstSaveOfAnyDocumentIsFinal) {
+    auto documentOf = [](unsigned seed) {
+        std::mt19937 random(seed);
+        return generateDocument(random, DocumentShape::Loose);
+    };
+    forSeeds(
+        3000, [&](unsigned seed) { return firstSaveIsFinal(writeMarkdown(documentOf(seed))); },
+        [&](unsigned seed) {
+            const Node least = shrinkDocument(documentOf(seed), [](const Node& document) {
+                return !firstSaveIsFinal(writeMarkdown(document));
+            });
+            return "--- document:\n" + compact(least) + "\n" + explainText(writeMarkdown(least));
+        });
 }
 
 // Markdown as people and programs write it, cut into pieces and put together at random.
@@ -150,17 +188,14 @@ QString generatedMarkdown(std::mt19937& random) {
     return text;
 }
 
-TEST(NoteFormatProperty, DISABLED_SecondSaveOfGeneratedMarkdownChangesNothing) {
-    forSeeds(3000, [](unsigned seed) {
+TEST(NoteFormatProperty, SecondSaveOfGeneratedMarkdownChangesNothing) {
+    auto markdownOf = [](unsigned seed) {
         std::mt19937 random(seed);
-        const QString markdown = generatedMarkdown(random);
-        const QString once = fmt(markdown);
-        const QString twice = fmt(once);
-        EXPECT_EQ(twice, once) << "--- markdown:\n"
-                               << markdown.toStdString() << "\n--- first save:\n"
-                               << once.toStdString();
-        return twice == once;
-    });
+        return generatedMarkdown(random);
+    };
+    forSeeds(
+        3000, [&](unsigned seed) { return firstSaveIsFinal(markdownOf(seed)); },
+        [&](unsigned seed) { return explainText(markdownOf(seed)); });
 }
 
 TEST(NoteFormatProperty, SecondSaveOfEveryCommonMarkExampleChangesNothing) {

@@ -9,6 +9,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -91,7 +93,39 @@ QString codeSpan(const QString& text) {
 
 class InlineWriter {
 public:
-    explicit InlineWriter(LineStarts lineStarts) : m_lineStarts(lineStarts) {}
+    // The emphasis marks to write as HTML tags, by the order in which they open.
+    using HtmlEmphasis = std::set<int>;
+
+    InlineWriter(LineStarts lineStarts, const HtmlEmphasis& htmlEmphasis)
+        : m_lineStarts(lineStarts), m_htmlEmphasis(htmlEmphasis) {}
+
+    // Emphasis whose delimiters, once written, would not read back as written: one that
+    // would have to move past a link's bracket or an HTML tag to open or close; one that
+    // opens right where other emphasis closes with the same character, the two delimiters
+    // reading as one run (bold «;(» closing before italic «#» opens as «**(*****#**» reads as
+    // neither); one whose opening delimiter could also close emphasis of its character that
+    // is open around it, and would. Its serial, or -1 when there is none.
+    int emphasisToWriteAsHtml() const {
+        if (m_stuckEmphasis >= 0)
+            return m_stuckEmphasis;
+        for (const Pair& pair : m_pairs) {
+            const Token& open = m_tokens[size_t(pair.open)];
+            if (open.len == 0)
+                continue;
+            for (const Pair& other : m_pairs) {
+                const Token& otherOpen = m_tokens[size_t(other.open)];
+                const Token& otherClose = m_tokens[size_t(other.close)];
+                if (otherClose.len == 0 || m_out[otherClose.pos] != m_out[open.pos])
+                    continue;
+                if (otherClose.pos + otherClose.len == open.pos)
+                    return pair.serial;
+                if (otherOpen.pos < open.pos && open.pos < otherClose.pos &&
+                    closesOpenRun(otherOpen, open))
+                    return pair.serial;
+            }
+        }
+        return -1;
+    }
 
     QString write(const Fragment& content) {
         std::vector<const Node*> items;
@@ -129,15 +163,20 @@ private:
 
     struct OpenMark {
         const Mark* mark;
-        int token; // the opening delimiter's token, for emphasis marks
+        int token;   // the opening delimiter's token, for emphasis written as delimiters
+        int serial;  // the order in which emphasis opens, -1 for other marks
+        bool html;   // written as HTML tags
+        int opening; // the token that opens it
     };
     struct Token {
         qsizetype pos;
         qsizetype len;
+        bool delimiter; // of emphasis, which delimiters may pass while they move
     };
     struct Pair {
         int open;
         int close;
+        int serial;
     };
 
     void writeRun(const Node& run, const Node* previous, const Node* next) {
@@ -252,6 +291,22 @@ private:
         return count;
     }
 
+    // How far the mark stays open when it opens now, at most `bound` items: white space
+    // at the end of emphasis is written after its closing delimiter, so it does not count.
+    qsizetype heldReach(const Mark& mark, qsizetype bound) const {
+        qsizetype count = std::min(reach(mark), bound);
+        if (!isEmphasis(mark.type))
+            return count;
+        while (count > 0) {
+            const Node& item = *(*m_items)[m_index + size_t(count)];
+            if (!item.isText() ||
+                !std::all_of(item.textValue().begin(), item.textValue().end(), isMarkdownSpace))
+                break;
+            --count;
+        }
+        return count;
+    }
+
     // Among marks that nest freely and are about to open, the one that stays open longest
     // opens first, so that it need not close and open again where the others end:
     // strike over «Done» and «today» is «~~**Done** *today*~~», not «**~~Done~~** ~~...».
@@ -261,9 +316,14 @@ private:
             while (end < marks.size() && isReorderable(marks[end]->type))
                 ++end;
             if (end - start > 1) {
+                // What opens now closes where a mark open around it closes, however far it
+                // reaches beyond.
+                qsizetype bound = std::numeric_limits<qsizetype>::max();
+                for (const OpenMark& open : m_open)
+                    bound = std::min(bound, reach(*open.mark));
                 QVarLengthArray<std::pair<qsizetype, const Mark*>, 8> byReach;
                 for (qsizetype i = start; i < end; ++i)
-                    byReach.append({reach(*marks[i]), marks[i]});
+                    byReach.append({heldReach(*marks[i], bound), marks[i]});
                 std::stable_sort(byReach.begin(), byReach.end(),
                                  [](const auto& a, const auto& b) { return a.first > b.first; });
                 for (qsizetype i = start; i < end; ++i)
@@ -302,7 +362,7 @@ private:
         closeTo(qsizetype(keep));
         writePendingSpace();
         m_out += QLatin1String("\\\n");
-        m_atLineStart = true;
+        m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
     }
@@ -332,18 +392,29 @@ private:
         m_pendingSpace = {};
     }
 
-    void emitToken(QStringView text) {
-        m_tokens.push_back({m_out.size(), text.size()});
+    enum class TokenKind { Delimiter, Other };
+
+    void emitToken(QStringView text, TokenKind kind = TokenKind::Other) {
+        m_tokens.push_back({m_out.size(), text.size(), kind == TokenKind::Delimiter});
         m_out += text;
         m_atLineStart = false;
     }
 
     void openMark(const Mark& mark) {
         int token = -1;
+        int serial = -1;
+        if (isEmphasis(mark.type)) {
+            serial = m_emphasisOpened++;
+            if (m_htmlEmphasis.count(serial)) {
+                m_open.push_back({&mark, token, serial, true, int(m_tokens.size())});
+                emitToken(openingTag(mark));
+                return;
+            }
+        }
         switch (mark.type) {
         case MarkType::Link:
             // "![" would make the link an image.
-            if (m_out.endsWith(u'!') && !m_out.endsWith(QLatin1String("\\!")))
+            if (m_out.endsWith(u'!') && !isEscaped(m_out.size() - 1))
                 m_out.insert(m_out.size() - 1, u'\\');
             emitToken(u"[");
             break;
@@ -351,13 +422,13 @@ private:
         case MarkType::Italic:
         case MarkType::Strike:
             token = int(m_tokens.size());
-            emitToken(delimiterOf(mark.type));
+            emitToken(delimiterOf(mark.type), TokenKind::Delimiter);
             break;
         default:
             emitToken(openingTag(mark));
             break;
         }
-        m_open.push_back({&mark, token});
+        m_open.push_back({&mark, token, serial, false, int(m_tokens.size()) - 1});
     }
 
     // Closes open marks down to `keep`, innermost first. Trailing white space of the last
@@ -373,6 +444,21 @@ private:
             const OpenMark open = m_open.back();
             m_open.pop_back();
             const Mark& mark = *open.mark;
+            Token& opening = m_tokens[size_t(open.opening)];
+            if ((open.html || !isEmphasis(mark.type)) &&
+                opening.pos + opening.len == m_out.size()) {
+                // Nothing written inside (its white space went outside emphasis): a link or
+                // tag around nothing would read as nothing, so it goes.
+                m_out.chop(opening.len);
+                opening.len = 0;
+            } else if (open.html) {
+                emitToken(closingTag(mark));
+            }
+            if (open.html || opening.len == 0) {
+                if (qsizetype(m_open.size()) == outermostEmphasis)
+                    writePendingSpace();
+                continue;
+            }
             switch (mark.type) {
             case MarkType::Link: {
                 QString tail =
@@ -387,8 +473,8 @@ private:
             case MarkType::Bold:
             case MarkType::Italic:
             case MarkType::Strike:
-                m_pairs.push_back({open.token, int(m_tokens.size())});
-                emitToken(delimiterOf(mark.type));
+                m_pairs.push_back({open.token, int(m_tokens.size()), open.serial});
+                emitToken(delimiterOf(mark.type), TokenKind::Delimiter);
                 break;
             default:
                 emitToken(closingTag(mark));
@@ -398,6 +484,33 @@ private:
                 writePendingSpace();
         }
         writePendingSpace();
+    }
+
+    // Whether the opening delimiter `inner` would close the emphasis that `outer` opens
+    // around it instead of opening its own.
+    bool closesOpenRun(const Token& outer, const Token& inner) const {
+        // Delimiters that open together are one run, which cannot close itself.
+        if (std::all_of(m_out.begin() + outer.pos, m_out.begin() + inner.pos,
+                        [&](QChar c) { return c == m_out[inner.pos]; }))
+            return false;
+        if (!canClose(inner))
+            return false;
+        // A run that can open and close does not close one whose length, added to its own,
+        // makes a multiple of three, unless both lengths are.
+        const qsizetype a = runLength(outer);
+        const qsizetype b = runLength(inner);
+        return (a + b) % 3 != 0 || (a % 3 == 0 && b % 3 == 0);
+    }
+
+    qsizetype runLength(const Token& t) const {
+        const QChar c = m_out[t.pos];
+        qsizetype start = t.pos;
+        while (start > 0 && m_out[start - 1] == c && !isEscaped(start - 1))
+            --start;
+        qsizetype end = t.pos + t.len;
+        while (end < m_out.size() && m_out[end] == c)
+            ++end;
+        return end - start;
     }
 
     // ---- delimiter adjustment ----
@@ -505,9 +618,21 @@ private:
             Token& close = m_tokens[size_t(pair.close)];
             // Delimiters with nothing between them are no emphasis, whatever stands around.
             auto empty = [&] { return open.pos + open.len >= close.pos; };
-            while (!empty() && !canOpen(open))
+            // Moving past a link's bracket or an HTML tag would break the nesting.
+            auto stuck = [&](int token) {
+                if (token < 0 || m_tokens[size_t(token)].delimiter)
+                    return false;
+                m_stuckEmphasis = pair.serial;
+                return true;
+            };
+            while (!empty() && !canOpen(open)) {
+                if (stuck(tokenStartingAt(open.pos + open.len)))
+                    return;
                 swapRanges(open.pos, open.len, unitAfter(open.pos + open.len));
+            }
             while (!empty() && !canClose(close)) {
+                if (stuck(tokenEndingAt(close.pos)))
+                    return;
                 const qsizetype unit = unitBefore(close.pos);
                 swapRanges(close.pos - unit, unit, close.len);
             }
@@ -522,6 +647,9 @@ private:
     const std::vector<const Node*>* m_items = nullptr;
     size_t m_index = 0; // of the item being written
     LineStarts m_lineStarts;
+    const HtmlEmphasis& m_htmlEmphasis;
+    int m_emphasisOpened = 0;
+    int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     bool m_atLineStart = false;
     ParagraphLine m_line = ParagraphLine::First;
     bool m_lineStartAfterBreak = false; // nothing but white space written since a hard break
@@ -535,7 +663,17 @@ private:
 } // namespace
 
 QString writeInlineContent(const Fragment& content, LineStarts lineStarts) {
-    return InlineWriter(lineStarts).write(content);
+    // Markdown has no delimiters for emphasis that must open right where other emphasis
+    // closes with the same character: such emphasis is written as HTML tags, one at a time
+    // until none is left.
+    InlineWriter::HtmlEmphasis html;
+    for (;;) {
+        InlineWriter writer(lineStarts, html);
+        QString written = writer.write(content);
+        const int serial = writer.emphasisToWriteAsHtml();
+        if (serial < 0 || !html.insert(serial).second)
+            return written;
+    }
 }
 
 } // namespace zorel::editor::format

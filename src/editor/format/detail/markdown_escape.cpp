@@ -115,7 +115,14 @@ QString encodeEntityStarts(const QString& text) {
 QString quotedTitle(const QString& title) {
     QString escaped = title;
     escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return QStringLiteral(" \"") + encodeEntityStarts(escaped) + u'"';
+    escaped = encodeEntityStarts(escaped);
+    // A backslash just before the closing quote would let a scanner that takes the longest
+    // match read the two as an escaped quote and run on to the next quote on the line (in
+    // the next link's title). The last backslash is a reference instead, which nothing after
+    // it can unescape.
+    if (escaped.endsWith(u'\\'))
+        escaped = escaped.chopped(2) + QStringLiteral("&#92;");
+    return QStringLiteral(" \"") + escaped + u'"';
 }
 
 QString escapeMarkdownText(const QString& text) {

@@ -19,7 +19,8 @@ enum class ParagraphLine { First, Continuation };
 QString escapeLineStart(const QString& text, ParagraphLine line);
 
 // A link or image title in double quotes, read back as it is: a backslash before each
-// backslash and quote, and an "&" that would start a character reference as "&amp;".
+// backslash and quote (a last backslash is "&#92;"), and an "&" that would start a
+// character reference as "&amp;".
 QString quotedTitle(const QString& title);
 
 // Each "&" that would start a character reference as "&amp;": titles and destinations
