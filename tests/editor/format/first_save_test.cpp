@@ -56,6 +56,8 @@ const TextCase textCases[] = {
     {"emphasis_that_would_move_into_a_link", "b<b><http:>?", "b<strong>[http:](http:)?</strong>"},
     {"hard_break_at_the_start_of_a_heading", "# <br>-", "# -"},
     {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=** <u>x</u>"},
+    // Found by fuzzing: the strike's delimiter moved past the bold one, across the nesting.
+    {"strike_opening_after_a_letter", "M<s><b>Done</b> <i>x</i></s>", "M<s>**Done** *x*</s>"},
     {"strike_inside_a_link_reaching_past_it", "[#](u)~~[**~** ](u)_~~",
      "[#**~~\\~~~** ](u)~~\\_~~"},
 };

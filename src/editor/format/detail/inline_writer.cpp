@@ -100,7 +100,8 @@ public:
         : m_lineStarts(lineStarts), m_htmlEmphasis(htmlEmphasis) {}
 
     // Emphasis whose delimiters, once written, would not read back as written: one that
-    // would have to move past a link's bracket or an HTML tag to open or close; one that
+    // would have to move past a link's bracket, an HTML tag or another delimiter to open or
+    // close; one that
     // opens right where other emphasis closes with the same character, the two delimiters
     // reading as one run (bold «;(» closing before italic «#» opens as «**(*****#**» reads as
     // neither); one whose opening delimiter could also close emphasis of its character that
@@ -171,7 +172,6 @@ private:
     struct Token {
         qsizetype pos;
         qsizetype len;
-        bool delimiter; // of emphasis, which delimiters may pass while they move
     };
     struct Pair {
         int open;
@@ -392,10 +392,8 @@ private:
         m_pendingSpace = {};
     }
 
-    enum class TokenKind { Delimiter, Other };
-
-    void emitToken(QStringView text, TokenKind kind = TokenKind::Other) {
-        m_tokens.push_back({m_out.size(), text.size(), kind == TokenKind::Delimiter});
+    void emitToken(QStringView text) {
+        m_tokens.push_back({m_out.size(), text.size()});
         m_out += text;
         m_atLineStart = false;
     }
@@ -422,7 +420,7 @@ private:
         case MarkType::Italic:
         case MarkType::Strike:
             token = int(m_tokens.size());
-            emitToken(delimiterOf(mark.type), TokenKind::Delimiter);
+            emitToken(delimiterOf(mark.type));
             break;
         default:
             emitToken(openingTag(mark));
@@ -474,7 +472,7 @@ private:
             case MarkType::Italic:
             case MarkType::Strike:
                 m_pairs.push_back({open.token, int(m_tokens.size()), open.serial});
-                emitToken(delimiterOf(mark.type), TokenKind::Delimiter);
+                emitToken(delimiterOf(mark.type));
                 break;
             default:
                 emitToken(closingTag(mark));
@@ -618,9 +616,10 @@ private:
             Token& close = m_tokens[size_t(pair.close)];
             // Delimiters with nothing between them are no emphasis, whatever stands around.
             auto empty = [&] { return open.pos + open.len >= close.pos; };
-            // Moving past a link's bracket or an HTML tag would break the nesting.
+            // Moving past a link's bracket, an HTML tag or another mark's delimiter would
+            // break the nesting.
             auto stuck = [&](int token) {
-                if (token < 0 || m_tokens[size_t(token)].delimiter)
+                if (token < 0)
                     return false;
                 m_stuckEmphasis = pair.serial;
                 return true;
