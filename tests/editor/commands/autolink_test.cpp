@@ -10,13 +10,6 @@ TEST_P(AutolinkCases, GiveTheDocument) {
     expectCase(GetParam());
 }
 
-std::string caseName(const testing::TestParamInfo<SessionCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Typing, AutolinkCases,
     testing::Values(
@@ -82,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(p("<a>")),
                     {"type a example.com", "wait 1000", "type  ", "undo"},
                     doc(p("a example.com"))}),
-    caseName);
+    tests::ByCaseName());
 
 TEST(LinkFinderTest, FindsAddressesWithoutTheirSurroundingPunctuation) {
     struct Case {

@@ -8,13 +8,6 @@ TEST_P(TypedCases, GiveTheDocument) {
     expectCase(GetParam());
 }
 
-std::string caseName(const testing::TestParamInfo<SessionCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     BlockRules, TypedCases,
     testing::Values(
@@ -81,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(p("x<a>")),
                     {"type - "},
                     doc(p("x- "))}),
-    caseName);
+    tests::ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     InlineRules, TypedCases,
@@ -130,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(p(code("x"), " <a>")),
                     {"key ArrowLeft", "key ArrowRight", "type **b**"},
                     doc(p(code("x"), " ", strong("b")))}),
-    caseName);
+    tests::ByCaseName());
 
 // Backspace right after each kind of conversion gives the typed text back.
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(p("<a>")),
                     {"type - x", "key Backspace", "key Backspace"},
                     doc(p("<a>"), p())}),
-    caseName);
+    tests::ByCaseName());
 
 TEST(InputRulesTest, WaitForTheEndOfAComposition) {
     ScriptedSession scripted(doc(p("<a>")));

@@ -12,6 +12,10 @@ struct ChordCase {
     Qt::KeyboardModifiers modifiers;
 };
 
+void PrintTo(const ChordCase& c, std::ostream* out) {
+    *out << '"' << c.text << (c.platform == Platform::MacOS ? "\" on macOS" : "\"");
+}
+
 class ChordTest : public testing::TestWithParam<ChordCase> {};
 
 TEST_P(ChordTest, ReadsKeyAndModifiers) {

@@ -8,13 +8,6 @@ TEST_P(KeyCases, GiveTheDocument) {
     expectCase(GetParam());
 }
 
-std::string caseName(const testing::TestParamInfo<SessionCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 // Enter in every context, in the order its handlers are tried.
 INSTANTIATE_TEST_SUITE_P(
     Enter, KeyCases,
@@ -114,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 doc(pre("<a>"), p()),
                                 {"type -", "key Enter"},
                                 doc(pre("-\n"), p())}),
-    caseName);
+    tests::ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Backspace, KeyCases,
@@ -174,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(p("a<a>bc<b>d")),
                     {"key Backspace"},
                     doc(p("a<a>d"))}),
-    caseName);
+    tests::ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Delete, KeyCases,
                          testing::Values(SessionCase{"deletes the next character",
@@ -201,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Delete, KeyCases,
                                                      doc(p("<a>one two")),
                                                      {"key Mod-Delete"},
                                                      doc(p("<a> two"))}),
-                         caseName);
+                         tests::ByCaseName());
 
 // Indenting and lifting list items at every depth.
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(ol(li(p("a")), li(p("<a>b"))), p()),
                     {"key Tab", "key Shift-Tab"},
                     doc(ol(li(p("a")), li(p("b"))), p())}),
-    caseName);
+    tests::ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, KeyCases,
@@ -351,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                     doc(img("i.png"), p("<a>a")),
                     {"key ArrowUp", "key Enter"},
                     doc(p(), img("i.png"), p("a"))}),
-    caseName);
+    tests::ByCaseName());
 
 TEST(KeymapTest, MacOSBindsTheControlAndAltKeysAsWritten) {
     expectCase({"Ctrl-a goes to the block start",

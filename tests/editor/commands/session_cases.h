@@ -9,6 +9,7 @@
 #include "editor/commands/editor_session.h"
 
 #include "builder.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,11 @@ struct SessionCase {
     std::vector<std::string> steps;
     Doc after;
 };
+
+// What a failing case reports for its parameter.
+inline void PrintTo(const SessionCase& c, std::ostream* out) {
+    *out << '"' << c.name << '"';
+}
 
 class ScriptedSession {
 public:

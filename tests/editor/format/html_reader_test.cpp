@@ -17,6 +17,10 @@ struct HtmlCase {
     Doc expected;
 };
 
+void PrintTo(const HtmlCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 Built colored(const QString& color, const char* text) {
     return span({{"color", color}}, text);
 }

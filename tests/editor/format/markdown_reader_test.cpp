@@ -17,6 +17,10 @@ struct ReaderCase {
     Doc expected;
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MarkdownReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(MarkdownReaderTest, ReadsTheDocument) {

@@ -16,6 +16,10 @@ struct WriterCase {
     const char* markdown;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MarkdownWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(MarkdownWriterTest, WritesTheText) {

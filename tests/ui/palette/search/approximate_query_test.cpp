@@ -1,3 +1,4 @@
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 #include "ui/palette/search/approximate_query.h"
 #include "ui/palette/search/search_value.h"
@@ -67,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"abcdefghij", "xxabxdefyyijxx", noMatch},
         MatchCase{"äpfel", "grüne äpfel", 0.001}, // beyond ASCII
         MatchCase{"äpfle", "äpfel", 0.2},         // matches "äpfe" with the query's "l" left out
-        MatchCase{"äpfxl", "äpfel", 0.2}, MatchCase{"x", "", noMatch}));
+        MatchCase{"äpfxl", "äpfel", 0.2}, MatchCase{"x", "", noMatch}),
+    [](const auto& info) {
+        return zorel::tests::caseName(std::string(info.param.query) + " in " + info.param.value,
+                                      info.index);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     LongQueries, ApproximateQueryTest,

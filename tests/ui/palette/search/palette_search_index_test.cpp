@@ -1,3 +1,4 @@
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 #include "ui/palette/search/palette_entries.h"
 #include "ui/palette/search/palette_search_index.h"
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"graphs", {"[Files]", ideas, graphNote, theory, "[Actions]", "graph-view"}},
         RowsCase{"grph", {}}, RowsCase{"grpah", {}},
         RowsCase{"notes", {"[Files]", graphNote, "[Actions]", "new-note"}},
-        RowsCase{"theory", {"[Files]", theory}}, RowsCase{"zebra", {}}));
+        RowsCase{"theory", {"[Files]", theory}}, RowsCase{"zebra", {}}),
+    [](const auto& info) { return zorel::tests::caseName(info.param.query, info.index); });
 
 TEST(PaletteSearchIndexTest, EachCommaSeparatedPartOfAFileNameIsAValueOfItsOwn) {
     const QList<PaletteEntry> entries = entriesFor({"/v/Apples pears.md", "/v/Apples, pears.md"});
