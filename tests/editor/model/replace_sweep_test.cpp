@@ -1,12 +1,11 @@
 // Every range of a few varied documents, deleted and replaced with a few slices: the result
-// must keep every content rule and the inverted steps must restore the document exactly.
+// must keep every content rule, and the transform must invert and map positions exactly.
 #include "builder.h"
+#include "transform_checks.h"
 
 #include "editor/model/transform.h"
 
 #include <gtest/gtest.h>
-
-#include <variant>
 
 using namespace zorel::editor;
 using namespace zorel::editor::test;
@@ -22,27 +21,6 @@ bool keepsContentRules(const Node& node) {
         if (!keepsContentRules(child))
             return false;
     return true;
-}
-
-// The document after undoing every step, or the reason an inverted step failed.
-std::variant<Node, QString> undoAll(const Transform& tr) {
-    Node doc = tr.doc();
-    for (int i = int(tr.steps().size()) - 1; i >= 0; --i) {
-        const StepResult result = tr.steps()[size_t(i)]->invert(tr.docs()[size_t(i)])->apply(doc);
-        if (!result.doc)
-            return result.failure;
-        doc = *result.doc;
-    }
-    return doc;
-}
-
-void expectUndone(const Transform& tr, const Node& original, int from, int to) {
-    const auto undone = undoAll(tr);
-    if (const QString* failure = std::get_if<QString>(&undone))
-        ADD_FAILURE() << from << ".." << to << ": " << failure->toStdString() << "\n"
-                      << jsonText(tr.doc()).toStdString();
-    else
-        EXPECT_EQ(std::get<Node>(undone), original) << from << ".." << to;
 }
 
 } // namespace
@@ -73,9 +51,10 @@ TEST(ReplaceSweepTest, EveryRangeKeepsTheRulesAndInverts) {
                             tr.replaceRange(from, to, slices[s]);
                         else
                             tr.replace(from, to, slices[s]);
-                        ASSERT_TRUE(keepsContentRules(tr.doc()))
-                            << from << ".." << to << " slice " << s << " range " << range;
-                        expectUndone(tr, d.node, from, to);
+                        SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to) + " slice " +
+                                     std::to_string(s) + " range " + std::to_string(range));
+                        ASSERT_TRUE(keepsContentRules(tr.doc()));
+                        expectInvertible(tr);
                         ++checked;
                     }
                 }
@@ -112,8 +91,9 @@ TEST(ReplaceSweepTest, StructureTransformsOverEveryRangeKeepTheRulesAndInvert) {
             if (canJoin(d.node, from))
                 transforms.emplace_back(d.node).join(from);
             for (const Transform& tr : transforms) {
-                ASSERT_TRUE(keepsContentRules(tr.doc())) << from << ".." << to;
-                expectUndone(tr, d.node, from, to);
+                SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+                ASSERT_TRUE(keepsContentRules(tr.doc()));
+                expectInvertible(tr);
                 changed += tr.docChanged();
             }
         }

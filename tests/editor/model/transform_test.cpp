@@ -1,4 +1,5 @@
 #include "builder.h"
+#include "transform_checks.h"
 
 #include "editor/model/transform.h"
 
@@ -8,17 +9,6 @@ using namespace zorel::editor;
 using namespace zorel::editor::test;
 
 namespace {
-
-// Every transform must be undone exactly by its inverted steps applied in reverse.
-void expectInvertible(const Transform& tr) {
-    Node doc = tr.doc();
-    for (int i = int(tr.steps().size()) - 1; i >= 0; --i) {
-        const StepResult result = tr.steps()[size_t(i)]->invert(tr.docs()[size_t(i)])->apply(doc);
-        ASSERT_TRUE(result.doc) << result.failure.toStdString();
-        doc = *result.doc;
-    }
-    EXPECT_EQ(doc, tr.docBefore());
-}
 
 Slice sliceOf(const Doc& d) {
     return d.node.slice(d.tag("a"), d.tag("b"));
@@ -59,8 +49,8 @@ TEST(TransformTest, ReplaceFitsSlicesAcrossBlockBoundaries) {
     for (const auto& c : cases) {
         Transform tr(c.before.node);
         tr.replace(c.before.tag("a"), c.before.tag("b"), c.pasted ? sliceOf(*c.pasted) : Slice());
-        EXPECT_EQ(tr.doc(), c.expected.node) << c.name;
-        expectInvertible(tr);
+        SCOPED_TRACE(c.name);
+        expectTransform(tr, c.expected.node);
     }
 }
 
@@ -81,8 +71,8 @@ TEST(TransformTest, ReplaceRangeKeepsDefiningBlocks) {
     for (const auto& c : cases) {
         Transform tr(c.before.node);
         tr.replaceRange(c.before.tag("a"), c.before.tag("b"), sliceOf(*c.pasted));
-        EXPECT_EQ(tr.doc(), c.expected.node) << c.name;
-        expectInvertible(tr);
+        SCOPED_TRACE(c.name);
+        expectTransform(tr, c.expected.node);
     }
     // A slice that opens into an empty paragraph (pasted text that starts with a line break).
     Transform tr(doc(p("ab")).node);
@@ -104,7 +94,7 @@ TEST(TransformTest, PositionsMapThroughDeletionsAndInsertions) {
     Transform tr(d.node);
     tr.deleteRange(3, 5);
     tr.insert(2, Fragment::from(Node::text("XY")));
-    EXPECT_EQ(tr.doc(), doc(p("aXYbef")).node);
+    expectTransform(tr, doc(p("aXYbef")).node);
     const std::vector<MapCase> cases = {
         {1, 1, 1, false}, {2, -1, 2, false}, {2, 1, 4, false}, {3, 1, 5, true},  {4, 1, 5, true},
         {4, -1, 5, true}, {5, 1, 5, false},  {7, 1, 7, false}, {8, 1, 8, false},
@@ -124,8 +114,7 @@ TEST(TransformTest, LiftWrapJoinSplit) {
         Transform tr(d.node);
         const auto range = *d.node.resolve(d.tag("a")).blockRange(d.node.resolve(d.tag("a")));
         tr.lift(range, *liftTarget(range));
-        EXPECT_EQ(tr.doc(), doc(p("a"), blockquote(p("b"))).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(p("a"), blockquote(p("b"))).node);
     }
     {
         const Doc d = doc(p("<a>a"), p("b<b>"));
@@ -134,15 +123,14 @@ TEST(TransformTest, LiftWrapJoinSplit) {
         const auto wrapping = findWrapping(range, NodeType::BulletList);
         ASSERT_TRUE(wrapping);
         tr.wrap(range, *wrapping);
-        EXPECT_EQ(tr.doc(), doc(ul(li(p("a"), p("b")))).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(ul(li(p("a"), p("b")))).node);
     }
     {
         const Doc d = doc(ul(li(p("a"))), "<a>", ul(li(p("b"))));
         ASSERT_TRUE(canJoin(d.node, d.tag("a")));
         Transform tr(d.node);
         tr.join(d.tag("a"));
-        EXPECT_EQ(tr.doc(), doc(ul(li(p("a")), li(p("b")))).node);
+        expectTransform(tr, doc(ul(li(p("a")), li(p("b")))).node);
         EXPECT_FALSE(canJoin(doc(p("a"), "<a>", ul(li(p("b")))).node, 3));
     }
     {
@@ -150,7 +138,7 @@ TEST(TransformTest, LiftWrapJoinSplit) {
         ASSERT_TRUE(canSplit(d.node, d.tag("a"), 2));
         Transform tr(d.node);
         tr.split(d.tag("a"), 2);
-        EXPECT_EQ(tr.doc(), doc(ul(li(p("ab")), li(p("cd")))).node);
+        expectTransform(tr, doc(ul(li(p("ab")), li(p("cd")))).node);
         EXPECT_FALSE(canSplit(d.node, d.tag("a"), 4));
     }
 }
@@ -160,21 +148,19 @@ TEST(TransformTest, SetBlockTypeClearsWhatTheNewTypeCannotHold) {
         const Doc d = doc(p("<a>a", strong("b"), br(), "c<b>"));
         Transform tr(d.node);
         tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::CodeBlock);
-        EXPECT_EQ(tr.doc(), doc(pre("ab\nc")).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(pre("ab\nc")).node);
     }
     {
         const Doc d = doc(pre("<a>one\ntwo<b>"));
         Transform tr(d.node);
         tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Paragraph);
-        EXPECT_EQ(tr.doc(), doc(p("one", br(), "two")).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(p("one", br(), "two")).node);
     }
     {
         const Doc d = doc(p("<a>a"), blockquote(p("b<b>")));
         Transform tr(d.node);
         tr.setBlockType(d.tag("a"), d.tag("b"), NodeType::Heading, {{"level", 2}});
-        EXPECT_EQ(tr.doc(), doc(h2("a"), blockquote(h2("b"))).node);
+        expectTransform(tr, doc(h2("a"), blockquote(h2("b"))).node);
     }
     {
         // The first block of a list item must stay a paragraph.
@@ -190,23 +176,21 @@ TEST(TransformTest, MarksRespectExclusion) {
         const Doc d = doc(p("<a>", strong("bold"), "<b>"));
         Transform tr(d.node);
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Code));
-        EXPECT_EQ(tr.doc(), doc(p(code("bold"))).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(p(code("bold"))).node);
     }
     {
         const Doc d = doc(p("<a>", code("x"), "y<b>"));
         Transform tr(d.node);
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Bold));
-        EXPECT_EQ(tr.doc(), doc(p(code("x"), strong("y"))).node);
+        expectTransform(tr, doc(p(code("x"), strong("y"))).node);
     }
     {
         const Doc d = doc(p(a("old", "<a>li<b>nk")));
         Transform tr(d.node);
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Link, {{"href", "new"}}));
-        EXPECT_EQ(tr.doc(), doc(p(a("new", "li"), a("old", "nk"))).node);
-        expectInvertible(tr);
+        expectTransform(tr, doc(p(a("new", "li"), a("old", "nk"))).node);
         tr.removeMarkType(0, tr.doc().content().size(), MarkType::Link);
-        EXPECT_EQ(tr.doc(), doc(p("link")).node);
+        expectTransform(tr, doc(p("link")).node);
     }
     {
         // Bold, italic and a link on the same text make one run with three marks in rank order.
@@ -215,7 +199,7 @@ TEST(TransformTest, MarksRespectExclusion) {
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Italic));
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Link, {{"href", "u"}}));
         tr.addMark(d.tag("a"), d.tag("b"), Mark::create(MarkType::Bold));
-        EXPECT_EQ(tr.doc(), doc(p("x", a("u", strong(em("run"))), "y")).node);
+        expectTransform(tr, doc(p("x", a("u", strong(em("run"))), "y")).node);
         const Node& run = tr.doc().firstChild().child(1);
         ASSERT_EQ(run.marks().size(), 3);
         EXPECT_EQ(run.marks()[0].type, MarkType::Link);
