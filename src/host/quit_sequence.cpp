@@ -1,5 +1,7 @@
 #include "host/quit_sequence.h"
 
+#include "async/detach.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -46,10 +48,7 @@ void QuitSequence::requestQuit() {
     // can only close again (and the application end) once that event has been handled.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            auto quitting = quitAfterJobs();
-            Q_UNUSED(quitting); // runs on by itself; the sequence lives as long as the window
-        },
+        [this] { async::detach(quitAfterJobs()); }, // the sequence lives as long as the window
         Qt::QueuedConnection);
 }
 
