@@ -32,7 +32,7 @@ public:
 struct Vault {
     Vault() {
         paths = generators::generateVault(root(), generators::VaultShape{});
-        runtime->scope.allowFolder(root(), true);
+        runtime->scope.allowFolder(root(), host::Subfolders::Included);
         // A vault's notes were written some time ago; files changed within the last
         // seconds are always read again, so let the fresh ones settle.
         QThread::sleep(3);
@@ -109,7 +109,7 @@ void BM_OpenDeepVault(benchmark::State& state) {
     const int depth = int(state.range(0));
     generators::generateFolderChain(dir.path(), depth);
     auto runtime = std::make_shared<host::HostRuntime>();
-    runtime->scope.allowFolder(dir.path(), true);
+    runtime->scope.allowFolder(dir.path(), host::Subfolders::Included);
     host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<NoDialog>(),
                             [](const QUrl&) {}};
     for (auto _ : state) {

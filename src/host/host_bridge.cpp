@@ -88,7 +88,8 @@ QCoro::Task<Result<QStringList>> HostBridge::showOpenDialog(DialogOptions option
     const QStringList picked = co_await picking;
     for (const QString& path : picked) {
         if (options.directory)
-            runtime->scope.allowFolder(path, options.recursive);
+            runtime->scope.allowFolder(path, options.recursive ? Subfolders::Included
+                                                               : Subfolders::Excluded);
         else
             runtime->scope.allowFile(path);
         if (options.directory && options.recursive) {

@@ -36,7 +36,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
             continue;
         const QString path = url.toLocalFile();
         if (QFileInfo(path).isDir())
-            m_runtime->scope.allowFolder(path, /*recursive=*/true);
+            m_runtime->scope.allowFolder(path, Subfolders::Included);
         else
             m_runtime->scope.allowFile(path);
     }

@@ -41,8 +41,9 @@ Qt::CaseSensitivity PathScope::platformCaseSensitivity() {
 
 PathScope::PathScope(Qt::CaseSensitivity caseSensitivity) : m_caseSensitivity(caseSensitivity) {}
 
-void PathScope::allowFolder(const QString& path, bool recursive) {
-    const QString tail = recursive ? QStringLiteral("/**") : QStringLiteral("/*");
+void PathScope::allowFolder(const QString& path, Subfolders subfolders) {
+    const QString tail =
+        subfolders == Subfolders::Included ? QStringLiteral("/**") : QStringLiteral("/*");
     QStringList patterns;
     for (const QString& form : {path, canonicalVariant(path)}) {
         const QString escaped = GlobPattern::escape(rebuildPath(form));

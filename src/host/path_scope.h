@@ -11,6 +11,9 @@
 
 namespace zorel::host {
 
+// Whether a folder's grant reaches into its sub-folders.
+enum class Subfolders { Excluded, Included };
+
 // The paths that file operations may touch. It starts empty and grows when the user picks
 // paths in a dialog or drops them on the window; nothing removes a grant. Two pattern sets,
 // allowed and forbidden, each behind its own lock, so worker threads may check and grant
@@ -22,7 +25,7 @@ public:
 
     explicit PathScope(Qt::CaseSensitivity caseSensitivity = platformCaseSensitivity());
 
-    void allowFolder(const QString& path, bool recursive);
+    void allowFolder(const QString& path, Subfolders subfolders);
     void allowFile(const QString& path);
     void forbid(const QString& pattern);
 

@@ -15,7 +15,7 @@ using zorel::testing::TempDir;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { scope.allowFolder(dir.path(), true); }
+    void SetUp() override { scope.allowFolder(dir.path(), Subfolders::Included); }
 
     TempDir dir;
     PathScope scope{Qt::CaseSensitive};

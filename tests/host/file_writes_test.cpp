@@ -48,7 +48,7 @@ protected:
         // Reachable for the unprivileged user that some cases act as.
         ::chmod(dir.path().toUtf8().constData(), 0755);
         ::chmod(backups.toUtf8().constData(), 0777);
-        scope.allowFolder(vault, true);
+        scope.allowFolder(vault, Subfolders::Included);
     }
 
     TempDir dir;

@@ -74,7 +74,7 @@ TEST_F(HostBridgeTest, CancelledDialogGrantsNothing) {
 
 TEST_F(HostBridgeTest, EveryOperationPassesThePermissionCheck) {
     HostBridge host = bridgeFor("intruder");
-    runtime->scope.allowFolder(dir.path(), true);
+    runtime->scope.allowFolder(dir.path(), Subfolders::Included);
     dialog->picks = {dir.path()};
     const auto refusal = [](const char* name) {
         return QStringLiteral("Command %1 not allowed by ACL").arg(name);
@@ -109,7 +109,7 @@ TEST_F(HostBridgeTest, JoinPathAnswersWithoutTouchingTheDisk) {
 TEST_F(HostBridgeTest, BatchedCallsCheckEveryPathAndAnswerInOrder) {
     HostBridge host = bridgeFor("main");
     const QString vault = dir.mkdir("vault");
-    runtime->scope.allowFolder(vault, true);
+    runtime->scope.allowFolder(vault, Subfolders::Included);
     dir.write("vault/a.md", "alpha");
     dir.write("outside.md", "secret");
     const QStringList paths{vault + "/a.md", dir.path("outside.md"), vault + "/missing.md"};
@@ -137,7 +137,7 @@ TEST_F(HostBridgeTest, BatchedCallsCheckEveryPathAndAnswerInOrder) {
 
 TEST_F(HostBridgeTest, AWriteChangesTheStamp) {
     HostBridge host = bridgeFor("main");
-    runtime->scope.allowFolder(dir.path(), true);
+    runtime->scope.allowFolder(dir.path(), Subfolders::Included);
     const QString note = dir.write("n.md", "same");
     const FileStamp before = QCoro::waitFor(host.statFiles({note}))[0].value();
     ASSERT_TRUE(QCoro::waitFor(host.writeTextFile(note, "same", {})).ok());

@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         dir.write("outside/secret.md", "secret");
         dir.write("outside/note.md", "secret");
-        scope.allowFolder(vault, true);
+        scope.allowFolder(vault, Subfolders::Included);
     }
     void link(const QString& target, const QString& name) {
         ASSERT_EQ(::symlink(target.toUtf8().constData(), (vault + "/" + name).toUtf8().constData()),

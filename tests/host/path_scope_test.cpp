@@ -59,7 +59,7 @@ TEST_F(PathScopeTest, RefusesEverythingBeforeAGrant) {
 TEST_F(PathScopeTest, RecursiveGrantReachesDeepNotesAndNewFiles) {
     const QString vault = dir.mkdir("vault");
     dir.write("vault/a/b/c/deep.md", "x");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
 
     EXPECT_TRUE(scope.isAllowed(vault));
     EXPECT_TRUE(scope.isAllowed(vault + "/a/b/c"));
@@ -72,7 +72,7 @@ TEST_F(PathScopeTest, RecursiveGrantReachesDeepNotesAndNewFiles) {
 TEST_F(PathScopeTest, FlatGrantCoversOnlyDirectEntries) {
     const QString vault = dir.mkdir("vault");
     dir.write("vault/sub/x.md");
-    scope.allowFolder(vault, false);
+    scope.allowFolder(vault, Subfolders::Excluded);
     EXPECT_TRUE(scope.isAllowed(vault + "/sub"));
     EXPECT_FALSE(scope.isAllowed(vault + "/sub/x.md"));
 }
@@ -91,7 +91,7 @@ TEST_F(PathScopeTest, SpecialCharactersInTheVaultPath) {
                                 QStringLiteral("a]b[")}) {
         const QString vault = dir.mkdir(name);
         dir.write(name + "/n.md");
-        scope.allowFolder(vault, true);
+        scope.allowFolder(vault, Subfolders::Included);
         EXPECT_TRUE(scope.isAllowed(vault + "/n.md")) << name.toStdString();
     }
     // "v*" granted must not open a sibling that its star would match as a pattern.
@@ -103,18 +103,18 @@ TEST_F(PathScopeTest, HiddenEntriesStayRefusedAfterARecursiveGrant) {
     const QString vault = dir.mkdir("vault");
     dir.write("vault/.git/config");
     dir.write("vault/.DS_Store");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
     EXPECT_FALSE(scope.isAllowed(vault + "/.git/config"));
     EXPECT_FALSE(scope.isAllowed(vault + "/.DS_Store"));
 }
 
 TEST_F(PathScopeTest, CaseIsExactOnCaseSensitiveFileSystems) {
     const QString vault = dir.mkdir("Vault");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
     EXPECT_FALSE(scope.isAllowed(dir.path("vault/n.md")));
 
     PathScope insensitive(Qt::CaseInsensitive);
-    insensitive.allowFolder(vault, true);
+    insensitive.allowFolder(vault, Subfolders::Included);
     EXPECT_TRUE(insensitive.isAllowed(dir.path("VAULT/n.md")));
 }
 
@@ -124,7 +124,7 @@ TEST_F(PathScopeTest, SymbolicLinksAreJudgedByTheirTarget) {
     dir.write("vault/real.md", "r");
     QFile::link(outside, vault + "/escape.md");
     QFile::link(vault + "/real.md", vault + "/alias.md");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
 
     EXPECT_FALSE(scope.isAllowed(vault + "/escape.md"));
     EXPECT_TRUE(scope.isAllowed(vault + "/alias.md"));
@@ -135,7 +135,7 @@ TEST_F(PathScopeTest, VaultReachedThroughALinkMatchesInBothForms) {
     dir.write("real-vault/n.md");
     const QString linked = dir.path("linked-vault");
     QFile::link(real, linked);
-    scope.allowFolder(linked, true);
+    scope.allowFolder(linked, Subfolders::Included);
 
     EXPECT_TRUE(scope.isAllowed(linked + "/n.md"));
     EXPECT_TRUE(scope.isAllowed(real + "/n.md"));
@@ -144,7 +144,7 @@ TEST_F(PathScopeTest, VaultReachedThroughALinkMatchesInBothForms) {
 
 TEST_F(PathScopeTest, PathArgumentForms) {
     const QString vault = dir.mkdir("vault");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
 
     EXPECT_EQ(scope.check("file://" + vault + "/n.md").value(), vault + "/n.md");
     EXPECT_EQ(scope.check("https://example.com/n.md").error(), "URL is not a valid path");
@@ -156,7 +156,7 @@ TEST_F(PathScopeTest, PathArgumentForms) {
 
 TEST_F(PathScopeTest, ForbiddenPatternsWin) {
     const QString vault = dir.mkdir("vault");
-    scope.allowFolder(vault, true);
+    scope.allowFolder(vault, Subfolders::Included);
     scope.forbid(GlobPattern::escape(vault) + "/private/**");
     EXPECT_TRUE(scope.isAllowed(vault + "/n.md"));
     EXPECT_FALSE(scope.isAllowed(vault + "/private/n.md"));
@@ -165,7 +165,7 @@ TEST_F(PathScopeTest, ForbiddenPatternsWin) {
 TEST_F(PathScopeTest, GrantsNotifyTheListener) {
     QStringList granted;
     scope.setAllowedListener([&](const QString& path) { granted << path; });
-    scope.allowFolder(dir.path(), true);
+    scope.allowFolder(dir.path(), Subfolders::Included);
     scope.allowFile(dir.path("x.png"));
     EXPECT_EQ(granted, QStringList({dir.path(), dir.path("x.png")}));
 }

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         return 2;
     const QString note = QString::fromLocal8Bit(argv[1]);
     zorel::host::PathScope scope(Qt::CaseSensitive);
-    scope.allowFolder(QFileInfo(note).path(), true);
+    scope.allowFolder(QFileInfo(note).path(), zorel::host::Subfolders::Included);
     const zorel::host::FileSystem files(scope);
     const QByteArray texts[] = {QByteArray(200'000, 'a'), QByteArray(300'000, 'b')};
     for (int save = 0;; ++save) {

@@ -91,7 +91,7 @@ TEST_F(StoreTest, ADeepVaultIsScannedAndOneDeeperThanAPathMayBeIsRefused) {
     // scan ends with an error instead of a hang.
     const QString deeper = dir.mkdir("deeper");
     ASSERT_TRUE(makeFolderChain(deeper, 25, QByteArray(200, 'd'))); // 5,000 bytes deep
-    runtime->scope.allowFolder(deeper, true);
+    runtime->scope.allowFolder(deeper, zorel::host::Subfolders::Included);
     LogCapture log;
     run(store->setVaultPath(deeper));
     ASSERT_EQ(log.entries().size(), 1);

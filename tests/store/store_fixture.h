@@ -172,7 +172,7 @@ private:
 // in front of that, and a store on the faulty host.
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() { runtime->scope.allowFolder(vault, true); }
+    StoreTest() { runtime->scope.allowFolder(vault, host::Subfolders::Included); }
     ~StoreTest() override { settle(); }
 
     // Waits until every operation the store started has finished (so never while a test

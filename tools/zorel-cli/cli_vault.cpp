@@ -40,7 +40,7 @@ std::unique_ptr<CliVault> CliVault::open(const QString& folderArgument,
                                          QString& error) {
     const QString folder = QDir::cleanPath(QFileInfo(folderArgument).absoluteFilePath());
     auto runtime = std::make_shared<host::HostRuntime>();
-    runtime->scope.allowFolder(folder, true);
+    runtime->scope.allowFolder(folder, host::Subfolders::Included);
     std::unique_ptr<CliVault> vault(new CliVault(runtime, std::move(favorites)));
 
     // A folder that cannot be listed is no vault; the store would only log it.

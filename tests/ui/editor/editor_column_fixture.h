@@ -38,7 +38,7 @@ protected:
 
     EditorColumnTest() {
         ui::theme::install(*qApp);
-        runtime->scope.allowFolder(vault.path(), true);
+        runtime->scope.allowFolder(vault.path(), host::Subfolders::Included);
         store = std::make_unique<store::VaultStore>(bridge, std::make_unique<NoFavorites>());
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
