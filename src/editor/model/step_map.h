@@ -18,14 +18,17 @@ struct MapResult {
 class StepMap {
 public:
     StepMap() = default;
-    explicit StepMap(std::vector<int> ranges, bool inverted = false)
-        : m_ranges(std::move(ranges)), m_inverted(inverted) {}
+    explicit StepMap(std::vector<int> ranges) : m_ranges(std::move(ranges)) {}
 
     // assoc < 0 keeps a position at a replaced range's start, assoc > 0 moves it past the
     // inserted content.
     MapResult mapResult(int pos, int assoc = 1) const;
     int map(int pos, int assoc = 1) const { return mapResult(pos, assoc).pos; }
-    StepMap inverted() const { return StepMap(m_ranges, !m_inverted); }
+    StepMap inverted() const {
+        StepMap map(m_ranges);
+        map.m_inverted = !m_inverted;
+        return map;
+    }
 
     // Calls f(oldStart, oldEnd, newStart, newEnd) for each changed range.
     template <typename F> void forEach(F f) const {

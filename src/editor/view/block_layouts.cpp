@@ -86,9 +86,9 @@ BlockLook BlockLayouts::lookFor(const BlockBox& box) const {
             m_style.bodyPx * m_style.lineHeight, true, false};
 }
 
-std::unique_ptr<BlockBox> BlockLayouts::makeBox(const Node& node, bool quoted) {
+std::unique_ptr<BlockBox> BlockLayouts::makeBox(const Node& node, Quoting quoting) {
     auto box = std::make_unique<BlockBox>(node);
-    box->quoted = quoted;
+    box->quoted = quoting == Quoting::Inside;
     box->kind = kindOf(node);
     switch (node.type()) {
     case NodeType::Blockquote:
@@ -110,9 +110,10 @@ std::unique_ptr<BlockBox> BlockLayouts::makeBox(const Node& node, bool quoted) {
     }
     if (box->kind == BoxKind::Container) {
         box->children.reserve(size_t(node.childCount()));
-        const bool childrenQuoted = quoted || node.type() == NodeType::Blockquote;
+        const Quoting children =
+            box->quoted || node.type() == NodeType::Blockquote ? Quoting::Inside : Quoting::Outside;
         for (const Node& child : node.content())
-            box->children.push_back(makeBox(child, childrenQuoted));
+            box->children.push_back(makeBox(child, children));
         markTightItems(*box);
     }
     return box;
@@ -120,7 +121,7 @@ std::unique_ptr<BlockBox> BlockLayouts::makeBox(const Node& node, bool quoted) {
 
 void BlockLayouts::setDocument(const Node& doc) {
     if (!m_root) {
-        m_root = makeBox(doc, false);
+        m_root = makeBox(doc, Quoting::Outside);
         resize(*m_root, m_width);
         damage(0, infinity);
         return;
@@ -233,9 +234,10 @@ void BlockLayouts::reconcileChildren(BlockBox& box, const Node& node, double con
         ++suffix;
     const int oldMiddle = oldCount - prefix - suffix;
     const int newMiddle = newCount - prefix - suffix;
-    const bool quoted = box.quoted || box.node.type() == NodeType::Blockquote;
+    const Quoting quoting =
+        box.quoted || box.node.type() == NodeType::Blockquote ? Quoting::Inside : Quoting::Outside;
     auto fresh = [&](const Node& child) {
-        auto made = makeBox(child, quoted);
+        auto made = makeBox(child, quoting);
         resize(*made, box.contentWidth());
         return made;
     };

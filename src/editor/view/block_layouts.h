@@ -74,7 +74,8 @@ public:
     std::optional<PlacedBox> nextLeafBox(int pos, int dir) const;
 
 private:
-    std::unique_ptr<BlockBox> makeBox(const Node& node, bool quoted);
+    enum class Quoting { Outside, Inside }; // whether a box sits in a quote
+    std::unique_ptr<BlockBox> makeBox(const Node& node, Quoting quoting);
     bool reconcile(BlockBox& box, const Node& node, double top);
     void reconcileChildren(BlockBox& box, const Node& node, double contentTop);
     void measureLeaf(BlockBox& box);

@@ -128,7 +128,7 @@ void EditorView::replaceDocument(const Node& doc) {
     m_preedit.clear();
     m_decorations.clear();
     damageAll();
-    afterStateChange(true);
+    afterStateChange(Changed::Document);
     emit documentReplaced();
 }
 
@@ -145,7 +145,7 @@ void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
     const Selection& selection = state().selection();
     const Selection mappedBefore =
         docChanged ? before.selection().map(tr.doc(), tr.mapping()) : before.selection();
-    afterStateChange(docChanged);
+    afterStateChange(docChanged ? Changed::Document : Changed::SelectionOnly);
     if (!(mappedBefore == selection)) {
         damageSelection(mappedBefore);
         damageSelection(selection);
@@ -157,8 +157,8 @@ void EditorView::onApplied(const Transaction& tr, const EditorState& before) {
     emit stateChanged();
 }
 
-void EditorView::afterStateChange(bool docChanged) {
-    if (docChanged)
+void EditorView::afterStateChange(Changed changed) {
+    if (changed == Changed::Document)
         m_layouts->setDocument(state().doc());
     updateScrollRange();
     layOutVisible();

@@ -134,7 +134,8 @@ private:
     // Runs a call into the session; a transform fault is logged and dropped.
     void guarded(const std::function<void()>& call);
     void onApplied(const Transaction& tr, const EditorState& before);
-    void afterStateChange(bool docChanged);
+    enum class Changed { SelectionOnly, Document };
+    void afterStateChange(Changed changed);
 
     // Layout and scrolling.
     double documentTop() const;
@@ -149,11 +150,12 @@ private:
     QPointF toViewport(QPointF documentPoint) const;
     void placeHeader();
 
-    // Selection by keys and mouse.
+    // Selection by keys and mouse: a target either moves the whole selection there or
+    // extends it from its anchor.
+    enum class SelectionChange { Move, Extend };
     bool moveByKey(QKeyEvent* event);
-    void setTarget(const Target& target, bool extend);
+    void setTarget(const Target& target, SelectionChange change);
     Target headTarget() const;
-    void selectAt(QPointF documentPoint, bool extend);
     void extendDragSelection(QPointF viewportPoint);
     void autoScrollStep();
 
@@ -165,7 +167,8 @@ private:
     void damageDecorations(const std::vector<PositionRange>& ranges);
     void updateFrame();
 
-    void copyToClipboard(bool cut);
+    enum class ClipboardAction { Copy, Cut };
+    void copyToClipboard(ClipboardAction action);
     void pasteFromClipboard();
     void restartCaretBlink();
     void updatePreedit();

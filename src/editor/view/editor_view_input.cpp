@@ -72,7 +72,8 @@ void EditorView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
-        copyToClipboard(event->matches(QKeySequence::Cut));
+        copyToClipboard(event->matches(QKeySequence::Cut) ? ClipboardAction::Cut
+                                                          : ClipboardAction::Copy);
     } else if (event->matches(QKeySequence::Paste)) {
         pasteFromClipboard();
     } else if (event->matches(QKeySequence::SelectAll)) {
@@ -103,10 +104,10 @@ Target EditorView::headTarget() const {
     }
 }
 
-void EditorView::setTarget(const Target& target, bool extend) {
+void EditorView::setTarget(const Target& target, SelectionChange change) {
     const Node& doc = state().doc();
     Selection selection = Selection::cursor(doc, target.pos);
-    if (extend) {
+    if (change == SelectionChange::Extend) {
         const Selection& current = state().selection();
         const int anchor = current.kind() == Selection::Kind::Node && target.pos < current.from()
                                ? current.to()
@@ -126,7 +127,9 @@ void EditorView::setTarget(const Target& target, bool extend) {
 
 bool EditorView::moveByKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool extend = modifiers & Qt::ShiftModifier;
+    const SelectionChange change =
+        modifiers & Qt::ShiftModifier ? SelectionChange::Extend : SelectionChange::Move;
+    const bool extend = change == SelectionChange::Extend;
     // Word moves: Alt on macOS, Control elsewhere. Line and document moves: the command key
     // with the arrows on macOS, Home/End with or without Control elsewhere.
     const bool wordKey =
@@ -150,30 +153,31 @@ bool EditorView::moveByKey(QKeyEvent* event) {
             target = Target{Target::Kind::Text,
                             dir < 0 ? Selection::atStart(doc).from() : Selection::atEnd(doc).to()};
         m_keepGoalX = true;
-        setTarget(*target, extend);
+        setTarget(*target, change);
         m_keepGoalX = false;
     };
     auto horizontal = [&](int dir) {
         if (range && !extend && !wordKey) {
-            setTarget({Target::Kind::Text, dir < 0 ? selection.from() : selection.to()}, false);
+            setTarget({Target::Kind::Text, dir < 0 ? selection.from() : selection.to()},
+                      SelectionChange::Move);
             return;
         }
         if (auto target = coords::horizontal(
                 *m_layouts, from, dir, wordKey ? coords::Step::Word : coords::Step::Character))
-            setTarget(*target, extend);
+            setTarget(*target, change);
     };
     auto documentEdge = [&](int dir) {
         const Selection edge = dir < 0 ? Selection::atStart(doc) : Selection::atEnd(doc);
         setTarget({edge.kind() == Selection::Kind::Node ? Target::Kind::Node : Target::Kind::Text,
                    dir < 0 ? edge.from() : edge.to()},
-                  extend);
+                  change);
     };
     auto lineEdge = [&](int dir) {
         if (from.kind != Target::Kind::Text)
             return;
         setTarget({Target::Kind::Text, dir < 0 ? coords::lineStart(*m_layouts, from.pos)
                                                : coords::lineEnd(*m_layouts, from.pos)},
-                  extend);
+                  change);
     };
     auto page = [&](int dir) {
         const QRectF caret = coords::caretRect(*m_layouts, selection.head());
@@ -185,7 +189,7 @@ bool EditorView::moveByKey(QKeyEvent* event) {
         m_keepGoalX = true;
         if (!m_goalX)
             m_goalX = caret.left();
-        setTarget(coords::targetAt(*m_layouts, point), extend);
+        setTarget(coords::targetAt(*m_layouts, point), change);
         m_keepGoalX = false;
     };
 
@@ -309,12 +313,6 @@ QVariant EditorView::inputMethodQuery(Qt::InputMethodQuery query) const {
 // ---------------------------------------------------------------------------------------
 // Mouse
 
-void EditorView::selectAt(QPointF documentPoint, bool extend) {
-    const Target target = coords::targetAt(*m_layouts, documentPoint);
-    if (extend || target.kind != Target::Kind::Node || m_granularity == Granularity::Character)
-        setTarget(target, extend);
-}
-
 void EditorView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
@@ -354,9 +352,9 @@ void EditorView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (shift) {
-        setTarget(target, true);
+        setTarget(target, SelectionChange::Extend);
     } else {
-        setTarget(target, false);
+        setTarget(target, SelectionChange::Move);
         m_dragCandidate = target.kind == Target::Kind::Node;
     }
     m_selectStart = shift ? Target{Target::Kind::Text, state().selection().anchor()} : target;
@@ -466,7 +464,7 @@ void EditorView::mouseReleaseEvent(QMouseEvent* event) {
         m_dragCandidate = false;
         const Target target = coords::targetAt(*m_layouts, toDocument(event->position()));
         if (target.kind != Target::Kind::Node)
-            setTarget(target, false);
+            setTarget(target, SelectionChange::Move);
     }
 }
 
@@ -495,8 +493,10 @@ void EditorView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("Redo"), this, [this] { guarded([&] { m_session.redo(); }); })
         ->setEnabled(m_session.history().redoDepth() > 0);
     menu.addSeparator();
-    menu.addAction(tr("Cut"), this, [this] { copyToClipboard(true); })->setEnabled(hasSelection);
-    menu.addAction(tr("Copy"), this, [this] { copyToClipboard(false); })->setEnabled(hasSelection);
+    menu.addAction(tr("Cut"), this, [this] { copyToClipboard(ClipboardAction::Cut); })
+        ->setEnabled(hasSelection);
+    menu.addAction(tr("Copy"), this, [this] { copyToClipboard(ClipboardAction::Copy); })
+        ->setEnabled(hasSelection);
     menu.addAction(tr("Paste"), this, &EditorView::pasteFromClipboard);
     menu.addSeparator();
     menu.addAction(tr("Select All"), this,
@@ -516,11 +516,11 @@ void EditorView::redo() {
 }
 
 void EditorView::cut() {
-    copyToClipboard(true);
+    copyToClipboard(ClipboardAction::Cut);
 }
 
 void EditorView::copy() {
-    copyToClipboard(false);
+    copyToClipboard(ClipboardAction::Copy);
 }
 
 void EditorView::paste() {
@@ -531,7 +531,7 @@ void EditorView::selectAll() {
     dispatch(state().tr().setSelection(Selection::all(state().doc())));
 }
 
-void EditorView::copyToClipboard(bool cut) {
+void EditorView::copyToClipboard(ClipboardAction action) {
     if (state().selection().empty())
         return;
     const commands::ClipboardContent content = m_session.copySelection();
@@ -541,7 +541,7 @@ void EditorView::copyToClipboard(bool cut) {
     mime->setText(content.text);
     QApplication::clipboard()->setMimeData(mime);
     // Deleted only once the clipboard holds it.
-    if (cut)
+    if (action == ClipboardAction::Cut)
         runCommand(commands::deleteSelection());
 }
 
