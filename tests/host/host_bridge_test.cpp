@@ -13,10 +13,10 @@ using zorel::testing::TempDir;
 
 namespace {
 
-DialogOptions folderPick(bool recursive) {
+DialogOptions folderPick(Subfolders subfolders) {
     DialogOptions options;
     options.directory = true;
-    options.recursive = recursive;
+    options.recursive = subfolders == Subfolders::Included;
     return options;
 }
 
@@ -42,8 +42,7 @@ TEST_F(HostBridgeTest, PickedFolderBecomesReadableAndWritable) {
     EXPECT_EQ(QCoro::waitFor(host.listDirectory(vault)).error(), "forbidden path: " + vault);
 
     dialog->picks = {vault};
-    const auto picked =
-        QCoro::waitFor(host.showOpenDialog(folderPick(true)));
+    const auto picked = QCoro::waitFor(host.showOpenDialog(folderPick(Subfolders::Included)));
     ASSERT_EQ(picked.value(), QStringList{vault});
 
     EXPECT_EQ(QCoro::waitFor(host.readTextFile(vault + "/a/b/c/deep.md")).value(), "deep");
@@ -68,7 +67,8 @@ TEST_F(HostBridgeTest, PickedImageIsTheOnlyFileGranted) {
 TEST_F(HostBridgeTest, CancelledDialogGrantsNothing) {
     HostBridge host = bridgeFor("main");
     dialog->picks = {};
-    EXPECT_TRUE(QCoro::waitFor(host.showOpenDialog(folderPick(false))).value().isEmpty());
+    EXPECT_TRUE(
+        QCoro::waitFor(host.showOpenDialog(folderPick(Subfolders::Excluded))).value().isEmpty());
     EXPECT_TRUE(runtime->scope.allowedPatterns().isEmpty());
 }
 
