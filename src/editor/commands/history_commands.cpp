@@ -4,9 +4,12 @@ namespace zorel::editor::commands {
 
 namespace {
 
-Command replay(const History& history, bool forward) {
-    return [&history, forward](const EditorState& state, const Dispatch& dispatch) {
-        auto tr = forward ? history.redo(state) : history.undo(state);
+// The history's undo or redo as a command.
+using HistoryStep = std::optional<Transaction> (History::*)(const EditorState&) const;
+
+Command replay(const History& history, HistoryStep step) {
+    return [&history, step](const EditorState& state, const Dispatch& dispatch) {
+        auto tr = (history.*step)(state);
         if (!tr)
             return false;
         if (dispatch)
@@ -18,11 +21,11 @@ Command replay(const History& history, bool forward) {
 } // namespace
 
 Command undo(const History& history) {
-    return replay(history, false);
+    return replay(history, &History::undo);
 }
 
 Command redo(const History& history) {
-    return replay(history, true);
+    return replay(history, &History::redo);
 }
 
 } // namespace zorel::editor::commands

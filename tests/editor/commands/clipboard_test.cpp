@@ -12,13 +12,6 @@ TEST_P(PasteCases, GiveTheDocument) {
     expectCase(GetParam());
 }
 
-std::string caseName(const testing::TestParamInfo<SessionCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Paste, PasteCases,
     testing::Values(SessionCase{"plain text with stars is bold without them",
@@ -83,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 doc(p("<a>")),
                                 {"paste-html <pre><code>**x** example.com</code></pre>"},
                                 doc(pre("**x** example.com"), p())}),
-    caseName);
+    tests::ByCaseName());
 
 QString fixture(const char* name) {
     QFile file(QStringLiteral(ZOREL_COMMANDS_FIXTURES "/") + QString::fromLatin1(name));

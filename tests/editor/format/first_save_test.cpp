@@ -24,6 +24,10 @@ struct TextCase {
     const char* firstSave;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FirstSaveOfText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FirstSaveOfText, IsFinal) {
@@ -72,6 +76,10 @@ struct DocumentCase {
     // What the text reads back as, where the document cannot be written as it is.
     std::optional<Doc> readBack;
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FirstSaveOfDocument : public ::testing::TestWithParam<DocumentCase> {};
 

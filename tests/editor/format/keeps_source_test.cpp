@@ -17,6 +17,10 @@ struct KeptCase {
     const char* markdown;
 };
 
+void PrintTo(const KeptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeepsSourceTest : public ::testing::TestWithParam<KeptCase> {};
 
 TEST_P(KeepsSourceTest, WritesBackWhatItRead) {
