@@ -33,11 +33,11 @@ QFont sizedFont(const QFont& base, double remFactor) {
 
 QString iconName(PaletteIcon icon) {
     switch (icon) {
-    case PaletteIcon::plus:
+    case PaletteIcon::Plus:
         return QStringLiteral("plus");
-    case PaletteIcon::graph:
+    case PaletteIcon::Graph:
         return QStringLiteral("graph");
-    case PaletteIcon::page:
+    case PaletteIcon::Page:
         break;
     }
     return QStringLiteral("document");

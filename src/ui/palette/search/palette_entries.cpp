@@ -9,7 +9,7 @@ PaletteEntry newNoteEntry() {
     entry.keywords = QStringLiteral("create new note");
     entry.section = QStringLiteral("Actions");
     entry.shortcut = {QStringLiteral("n")};
-    entry.icon = PaletteIcon::plus;
+    entry.icon = PaletteIcon::Plus;
     return entry;
 }
 
@@ -20,7 +20,7 @@ PaletteEntry graphViewEntry() {
     entry.keywords = QStringLiteral("graph connections");
     entry.section = QStringLiteral("Actions");
     entry.shortcut = {QStringLiteral("g")};
-    entry.icon = PaletteIcon::graph;
+    entry.icon = PaletteIcon::Graph;
     return entry;
 }
 
@@ -33,7 +33,7 @@ PaletteEntry noteEntry(const QString& fileName, const QString& path) {
     const QStringList parts = path.split(u'/');
     // Note paths are absolute, so a note at the vault's top level shows the vault's name.
     entry.subtitle = parts.size() >= 2 ? parts[parts.size() - 2] : QStringLiteral("Vault");
-    entry.icon = PaletteIcon::page;
+    entry.icon = PaletteIcon::Page;
     return entry;
 }
 

@@ -8,9 +8,9 @@
 namespace zorel::ui::palette {
 
 enum class PaletteIcon {
-    plus,  // creates something
-    graph, // three dots joined by two lines
-    page,  // a note
+    Plus,  // creates something
+    Graph, // three dots joined by two lines
+    Page,  // a note
 };
 
 // One thing the command palette can find and run.
@@ -21,7 +21,7 @@ struct PaletteEntry {
     QString section;
     QString subtitle;     // empty when absent
     QStringList shortcut; // key names, empty when absent
-    PaletteIcon icon = PaletteIcon::page;
+    PaletteIcon icon = PaletteIcon::Page;
     std::function<void()> action;
 
     // What the search sees besides name and subtitle: the keywords and the section, so that

@@ -14,7 +14,7 @@ TEST(PaletteEntriesTest, ANoteIsFoundByItsNameFileNameAndFolder) {
     EXPECT_EQ(entry.subtitle, "graph");
     EXPECT_EQ(entry.searchableKeywords(), "Ideas.md Files");
     EXPECT_TRUE(entry.shortcut.isEmpty());
-    EXPECT_EQ(entry.icon, PaletteIcon::page);
+    EXPECT_EQ(entry.icon, PaletteIcon::Page);
 }
 
 TEST(PaletteEntriesTest, TheSubtitleIsTheFolderThatDirectlyHoldsTheNote) {
