@@ -1,6 +1,9 @@
 #include "ui/common/elided_label.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace zorel::ui {
 
@@ -11,12 +14,20 @@ int frameExtra(const QLabel& label) {
     return label.width() - label.contentsRect().width() + 2 * label.margin();
 }
 
+// Rounded up: a text whose width rounds down would be measured as fitting and then clipped.
+int textWidth(const QLabel& label, const QString& text) {
+    return int(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(text)));
+}
+
 } // namespace
 
 ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent)
     : QLabel(parent), m_forms{QString()}, m_mode(mode) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    // A framed label (a border in the style sheet) would otherwise indent its text by half
+    // an "x" that no measure here counts, and clip the text's end.
+    setIndent(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -38,12 +49,12 @@ void ElidedLabel::setForms(const QStringList& forms) {
 QSize ElidedLabel::sizeHint() const {
     ensurePolished();
     const QSize natural = QLabel::sizeHint();
-    return {fontMetrics().horizontalAdvance(fullText()) + frameExtra(*this), natural.height()};
+    return {textWidth(*this, fullText()) + frameExtra(*this), natural.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
     ensurePolished();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + frameExtra(*this),
+    return {textWidth(*this, QStringLiteral("…")) + frameExtra(*this),
             QLabel::minimumSizeHint().height()};
 }
 
@@ -55,7 +66,7 @@ void ElidedLabel::refresh() {
     const int room = textRoom();
     QString shown;
     for (const QString& form : m_forms) {
-        if (fontMetrics().horizontalAdvance(form) <= room) {
+        if (textWidth(*this, form) <= room) {
             shown = form;
             break;
         }
