@@ -120,6 +120,9 @@ TEST_F(GraphPaneTest, BothViewsCentreTheGraphInTheirOwnArea) {
         window.resize(size);
         QCoreApplication::processEvents();
         SCOPED_TRACE(size.width());
+        // The store may hand the views its graph once more (the layout then starts the node
+        // from its spiral place again); it is back on the origin after a tick.
+        ASSERT_TRUE(waitUntil([&] { return onOrigin(full) && onOrigin(mini); }));
         const QWidget* pane = workspace->graphPane();
         EXPECT_EQ(full->width(), pane->width());
         EXPECT_EQ(full->height(), pane->height() - 44);
