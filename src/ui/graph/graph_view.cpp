@@ -252,13 +252,16 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const bool click = !m_dragCounts && !m_panned;
+    // The press chose the node: while the graph moves, a newer frame may already have
+    // carried it away from under the pointer by the time the button comes up.
+    const int pressedNode = m_gesture == Gesture::NodePress ? m_pressedNode : -1;
     if (m_gesture == Gesture::NodePress)
         endNodePress();
     m_gesture = Gesture::None;
     m_pointer = event->position();
-    const int node = click ? nodeAt(event->position()) : -1;
+    const int node = !click ? -1 : pressedNode >= 0 ? pressedNode : nodeAt(event->position());
     updateHover();
-    if (node >= 0)
+    if (node >= 0 && m_drawn && node < m_drawn->nodeCount())
         emit nodeClicked(m_drawn->records->id(node));
 }
 
