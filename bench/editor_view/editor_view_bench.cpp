@@ -5,7 +5,6 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/bench/editor_view/editor_view_bench
 #include "editor/format/markdown_reader.h"
 #include "editor/view/editor_view.h"
-#include "ui/theme/theme.h"
 
 #include "generators/generated_note.h"
 
@@ -181,14 +180,3 @@ void EditorMemory(benchmark::State& state) {
 BENCHMARK(EditorMemory)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    zorel::ui::theme::install(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

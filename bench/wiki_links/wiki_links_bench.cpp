@@ -8,7 +8,6 @@
 #include "editor/format/markdown_reader.h"
 #include "editor/view/editor_view.h"
 #include "ui/editor/wiki_link_highlighter.h"
-#include "ui/theme/theme.h"
 
 #include "generators/generated_note.h"
 
@@ -111,14 +110,3 @@ BENCHMARK(EditorKeystroke)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    zorel::ui::theme::install(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

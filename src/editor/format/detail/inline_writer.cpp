@@ -501,13 +501,7 @@ private:
     }
 
     qsizetype runLength(const Token& t) const {
-        const QChar c = m_out[t.pos];
-        qsizetype start = t.pos;
-        while (start > 0 && m_out[start - 1] == c && !isEscaped(start - 1))
-            --start;
-        qsizetype end = t.pos + t.len;
-        while (end < m_out.size() && m_out[end] == c)
-            ++end;
+        const auto [start, end] = delimiterRun(t);
         return end - start;
     }
 
@@ -527,6 +521,12 @@ private:
     // The characters around the delimiter run a token belongs to: a closing "**" directly
     // followed by an opening "*" is one run of three to a markdown reader.
     std::pair<QChar, QChar> around(const Token& t) const {
+        const auto [start, end] = delimiterRun(t);
+        return {charAt(start - 1), charAt(end)};
+    }
+
+    // Where the run of unescaped delimiter characters holding a token starts and ends.
+    std::pair<qsizetype, qsizetype> delimiterRun(const Token& t) const {
         const QChar c = m_out[t.pos];
         qsizetype start = t.pos;
         while (start > 0 && m_out[start - 1] == c && !isEscaped(start - 1))
@@ -534,7 +534,7 @@ private:
         qsizetype end = t.pos + t.len;
         while (end < m_out.size() && m_out[end] == c)
             ++end;
-        return {charAt(start - 1), charAt(end)};
+        return {start, end};
     }
 
     bool canOpen(const Token& t) const {
