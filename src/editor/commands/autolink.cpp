@@ -25,7 +25,7 @@ std::optional<BlockText> textBeforeSpace(const Node& doc, const ChangedRange& ra
     if (blocks.empty())
         return std::nullopt;
     const auto& [pos, block] = blocks.front();
-    if (block.type() == NodeType::CodeBlock)
+    if (isPlainTextBlockType(block.type()))
         return std::nullopt;
     if (blocks.size() > 1)
         return BlockText{pos + 1, block.textContent()};
@@ -46,7 +46,7 @@ bool holdsLinkOrCode(const Node& doc, int from, int to) {
     doc.nodesBetween(from, to, [&](const Node& node, int, const Node* parent, int) {
         if (node.isText() && (findMarkType(node.marks(), MarkType::Link) ||
                               findMarkType(node.marks(), MarkType::Code) ||
-                              (parent && parent->type() == NodeType::CodeBlock)))
+                              (parent && isPlainTextBlockType(parent->type()))))
             found = true;
         return !found;
     });

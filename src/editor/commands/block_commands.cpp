@@ -47,7 +47,7 @@ void liftUntilItCanTake(Transaction& tr, int blockPos, NodeType type) {
 bool leaveCodeBlock(Transaction& tr) {
     const ResolvedPos head = tr.doc().resolve(tr.selection().head());
     const ResolvedPos anchor = tr.doc().resolve(tr.selection().anchor());
-    if (head.parent().type() != NodeType::CodeBlock || !head.sameParent(anchor))
+    if (!isPlainTextBlockType(head.parent().type()) || !head.sameParent(anchor))
         return false;
     const Node& above = head.node(head.depth() - 1);
     const int after = head.indexAfter(head.depth() - 1);
@@ -61,7 +61,7 @@ bool leaveCodeBlock(Transaction& tr) {
 }
 
 bool inCodeBlock(const EditorState& state) {
-    return state.selection().resolvedFrom().parent().type() == NodeType::CodeBlock;
+    return isPlainTextBlockType(state.selection().resolvedFrom().parent().type());
 }
 
 } // namespace
@@ -130,7 +130,7 @@ Command exitCodeBlock() {
 Command exitCodeBlockAfterBlankLines() {
     return [](const EditorState& state, const Dispatch& dispatch) {
         auto cursor = cursorAtBlockEdge(state, BlockEdge::End);
-        if (!cursor || cursor->parent().type() != NodeType::CodeBlock ||
+        if (!cursor || !isPlainTextBlockType(cursor->parent().type()) ||
             !cursor->parent().textContent().endsWith(QStringLiteral("\n\n")))
             return false;
         Transaction tr = state.tr();
@@ -146,7 +146,7 @@ Command exitCodeBlockAfterBlankLines() {
 Command exitCodeBlockDownward() {
     return [](const EditorState& state, const Dispatch& dispatch) {
         auto cursor = cursorAtBlockEdge(state, BlockEdge::End);
-        if (!cursor || cursor->parent().type() != NodeType::CodeBlock)
+        if (!cursor || !isPlainTextBlockType(cursor->parent().type()))
             return false;
         const int after = cursor->after();
         Transaction tr = state.tr();
@@ -163,7 +163,7 @@ Command exitCodeBlockDownward() {
 Command codeBlockToParagraph() {
     return [](const EditorState& state, const Dispatch& dispatch) {
         auto cursor = textCursor(state);
-        if (!cursor || cursor->parent().type() != NodeType::CodeBlock)
+        if (!cursor || !isPlainTextBlockType(cursor->parent().type()))
             return false;
         const bool empty = cursor->parent().content().size() == 0;
         const bool startOfDocument = Selection::atStart(state.doc()).from() == cursor->pos();
@@ -194,7 +194,7 @@ Command insertHardBreak() {
         if (selection.kind() != Selection::Kind::Text)
             return false;
         const ResolvedPos from = selection.resolvedFrom();
-        if (!from.parent().inlineContent() || from.parent().type() == NodeType::CodeBlock)
+        if (!from.parent().inlineContent() || isPlainTextBlockType(from.parent().type()))
             return false;
         if (dispatch) {
             const MarkSet kept = removeMarkTypeFromSet(marksForTyping(state), MarkType::Link);

@@ -185,7 +185,7 @@ std::optional<Transaction> matchInputRules(const EditorState& state, int from, i
         return std::nullopt;
     const ResolvedPos at = state.doc().resolve(from);
     const Node& block = at.parent();
-    if (!block.inlineContent() || block.type() == NodeType::CodeBlock)
+    if (!block.inlineContent() || isPlainTextBlockType(block.type()))
         return std::nullopt;
     if (hasCode(at.nodeBefore()) || hasCode(at.nodeAfter()))
         return std::nullopt;

@@ -11,7 +11,7 @@ bool selectionCanHoldBlock(const Selection& selection, NodeType type) {
     const ResolvedPos from = selection.resolvedFrom();
     for (int d = from.depth(); d >= 0; --d) {
         const Node& node = from.node(d);
-        if (node.type() == NodeType::CodeBlock)
+        if (isPlainTextBlockType(node.type()))
             return false;
         if (ContentMatch::start(node.type()).matchType(type))
             return true;

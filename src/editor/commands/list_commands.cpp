@@ -112,7 +112,7 @@ bool liftItems(Transaction& tr, const NodeRange& range) {
 
 void lineFeedsToBreaks(Transaction& tr, int blockStart) {
     const Node block = tr.doc().resolve(blockStart).parent();
-    if (!block.isTextblock() || block.type() == NodeType::CodeBlock)
+    if (!block.isTextblock() || isPlainTextBlockType(block.type()))
         return;
     const QString text = block.textContent();
     for (int i = int(text.size()) - 1; i >= 0; --i)

@@ -6,6 +6,10 @@
 namespace zorel::editor::format {
 
 Node documentFromHtml(const QByteArray& utf8Html) {
+    return documentFromHtmlText(utf8Html, CodeSpaces::Collapsed);
+}
+
+Node documentFromHtmlText(const QByteArray& utf8Html, CodeSpaces codeSpaces) {
     // Nothing deeper is read as structure anyway (maxElementDepth), and gumbo's work grows
     // with the depth at every tag and every character of text.
     const QByteArray html = withBoundedNesting(utf8Html, maxElementDepth);
@@ -14,7 +18,7 @@ Node documentFromHtml(const QByteArray& utf8Html) {
     GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
     const HtmlTree tree = htmlTreeFromGumbo(*output);
     gumbo_destroy_output(&options, output);
-    return documentFromHtmlTree(tree);
+    return documentFromHtmlTree(tree, codeSpaces);
 }
 
 Node documentFromHtml(const QString& html) {

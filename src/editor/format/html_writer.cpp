@@ -40,10 +40,16 @@ void writeInline(const Fragment& content, QString& out) {
             out += openingTag(marks[i]);
             open.append(marks[i]);
         }
-        if (node.isText())
+        if (node.isText()) {
             out += escapeHtml(node.textValue());
-        else if (node.type() == NodeType::HardBreak)
+        } else if (node.type() == NodeType::HardBreak) {
             out += QStringLiteral("<br>");
+        } else if (node.type() == NodeType::InlineSource) {
+            // Other programs show the text; this reader takes the attribute.
+            const QString text = node.attrs().value("text").toString();
+            out += QStringLiteral("<span") + attributeText("data-inline-source", text) + u'>' +
+                   escapeHtml(text) + QStringLiteral("</span>");
+        }
     }
     closeTo(0);
 }
@@ -96,10 +102,21 @@ void writeBlock(const Node& node, QString& out) {
     case NodeType::CodeBlock: {
         out += QStringLiteral("<pre><code");
         const QJsonValue language = attrs.value("language");
-        if (language.isString())
+        if (language.isString()) {
             out +=
                 QStringLiteral(" class=\"language-") + escapeAttribute(language.toString()) + u'"';
+            if (attrs.value("meta").isString())
+                out += attributeText("data-meta", attrs.value("meta"));
+        }
         out += u'>' + escapeHtml(node.textContent()) + QStringLiteral("</code></pre>");
+        break;
+    }
+    case NodeType::SourceBlock: {
+        // An HTML parser drops a line feed that directly follows "<pre>".
+        const QString text = node.textContent();
+        out += QStringLiteral("<pre") + attributeText("data-source-kind", attrs.value("kind")) +
+               u'>' + (text.startsWith(u'\n') ? QStringLiteral("\n") : QString()) +
+               escapeHtml(text) + QStringLiteral("</pre>");
         break;
     }
     case NodeType::HorizontalRule:

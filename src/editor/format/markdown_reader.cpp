@@ -1,5 +1,6 @@
 #include "editor/format/markdown_reader.h"
 
+#include "editor/format/detail/front_matter.h"
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
@@ -8,13 +9,35 @@
 
 namespace zorel::editor::format {
 
-Node readMarkdown(const QString& markdown) {
+namespace {
+
+Node readBody(const QString& markdown) {
     std::unique_ptr<ParsedNote> note = parseNote(markdown);
     if (const std::optional<HtmlTree> tree = note->htmlTree()) {
         note.reset();
-        return documentFromHtmlTree(*tree);
+        return documentFromHtmlTree(*tree, CodeSpaces::Kept);
     }
-    return documentFromHtml(note->html());
+    return documentFromHtmlText(note->html(), CodeSpaces::Kept);
+}
+
+} // namespace
+
+Node readMarkdown(const QString& markdown) {
+    const std::optional<FrontMatter> frontMatter =
+        markdown.startsWith(QLatin1String("---")) || markdown.startsWith(QLatin1String("+++"))
+            ? findFrontMatter(markdown)
+            : std::nullopt;
+    if (!frontMatter)
+        return readBody(markdown);
+    std::vector<Node> blocks{Node::create(NodeType::SourceBlock, {{"kind", "frontMatter"}},
+                                          Fragment::from(Node::text(frontMatter->text)))};
+    const Node body = readBody(markdown.mid(frontMatter->bodyStart));
+    // A note of front matter alone is that block alone.
+    if (body.childCount() > 1 || body.firstChild().type() != NodeType::Paragraph ||
+        body.firstChild().content().size() > 0)
+        for (const Node& block : body.content())
+            blocks.push_back(block);
+    return Node::create(NodeType::Doc, {}, Fragment(std::move(blocks)));
 }
 
 Slice readMarkdownInline(const QString& markdown) {

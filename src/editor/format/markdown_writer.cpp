@@ -5,6 +5,7 @@
 #include "editor/format/detail/markdown_escape.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -50,9 +51,10 @@ bool isReaderSpace(QChar c) {
 // do not. A non-breaking space is text.
 bool hasVisibleText(const Fragment& content) {
     for (const Node& child : content)
-        if (child.isText() &&
-            (findMarkType(child.marks(), MarkType::Code) ||
-             !std::all_of(child.textValue().begin(), child.textValue().end(), isReaderSpace)))
+        if (child.type() == NodeType::InlineSource ||
+            (child.isText() &&
+             (findMarkType(child.marks(), MarkType::Code) ||
+              !std::all_of(child.textValue().begin(), child.textValue().end(), isReaderSpace))))
             return true;
     return false;
 }
@@ -121,6 +123,36 @@ bool interruptsParagraph(const Node& list) {
     return firstBlock.type() == NodeType::Paragraph && hasVisibleText(firstBlock.content());
 }
 
+// A list item whose text starts with "[ ] ", "[x] " or "[X] " is a task in other tools: its
+// marker is written as it stands (it reads back as the same text).
+void unescapeTaskMarker(QString& text) {
+    for (const QLatin1String marker :
+         {QLatin1String("\\[ \\] "), QLatin1String("\\[x\\] "), QLatin1String("\\[X\\] ")}) {
+        if (text.startsWith(marker)) {
+            text.replace(0, marker.size(), QStringLiteral("[") + marker[2] + QStringLiteral("] "));
+            return;
+        }
+    }
+}
+
+// Whether kept source can start directly under a paragraph line: HTML that opens one of
+// the blocks that may interrupt a paragraph. (A table could, but cmark then reads the list
+// as loose all the same.)
+bool sourceInterruptsParagraph(const Node& source) {
+    if (source.attrs().value(QLatin1String("kind")).toString() != u"html")
+        return false;
+    static const QRegularExpression opener(
+        QStringLiteral("^(?:<!--|<\\?|<![A-Za-z]|<!\\[CDATA\\[|<(?:script|pre|style|textarea)"
+                       "(?:[\\s>]|$)|</?(?:address|article|aside|base|basefont|blockquote|body|"
+                       "caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|"
+                       "figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|"
+                       "iframe|legend|li|link|main|menu|menuitem|nav|noframes|ol|optgroup|option|"
+                       "p|param|section|source|summary|table|tbody|td|tfoot|th|thead|title|tr|"
+                       "track|ul)(?:[\\s>]|/>|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return opener.match(source.textContent()).hasMatch();
+}
+
 // Whether two blocks inside an item of a tight list may stand on consecutive lines, reading
 // back as the same two blocks: a blank line between them would make the list loose.
 bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
@@ -129,6 +161,8 @@ bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
     const bool closed = before == NodeType::Heading || before == NodeType::CodeBlock ||
                         before == NodeType::HorizontalRule;
     switch (next.type()) {
+    case NodeType::SourceBlock:
+        return closed || (before == NodeType::Paragraph && sourceInterruptsParagraph(next));
     case NodeType::Heading:
     case NodeType::CodeBlock:
         return true;
@@ -230,8 +264,12 @@ private:
         switch (block.type()) {
         case NodeType::Paragraph:
             // White space alone would be an empty line, which ends a list or a quote.
-            if (hasVisibleText(block.content()))
-                writeLines(writeInlineContent(block.content(), LineStarts::Escape));
+            if (hasVisibleText(block.content())) {
+                QString text = writeInlineContent(block.content(), LineStarts::Escape);
+                if (parent.type() == NodeType::ListItem && index == 0)
+                    unescapeTaskMarker(text);
+                writeLines(text);
+            }
             break;
         case NodeType::Heading: {
             const int level =
@@ -242,11 +280,13 @@ private:
         }
         case NodeType::CodeBlock: {
             const QString code = block.textContent();
-            const QJsonValue languageValue = block.attrs().value(QLatin1String("language"));
-            const QString language =
-                languageValue.isString() ? languageValue.toString() : QString();
-            const QString fence = fenceFor(code, language);
-            writeLine(fence + language);
+            const QJsonValue language = block.attrs().value(QLatin1String("language"));
+            const QJsonValue meta = block.attrs().value(QLatin1String("meta"));
+            QString info = language.isString() ? language.toString() : QString();
+            if (!info.isEmpty() && meta.isString() && !meta.toString().isEmpty())
+                info += u' ' + meta.toString();
+            const QString fence = fenceFor(code, info);
+            writeLine(fence + info);
             // Always a line feed after the code: the reader takes one away, so code that ends
             // with a line feed keeps it.
             writeEachLine(code);
@@ -269,6 +309,9 @@ private:
             break;
         case NodeType::HorizontalRule:
             writeLine(u"---");
+            break;
+        case NodeType::SourceBlock:
+            writeEachLine(block.textContent());
             break;
         case NodeType::Image: {
             const Attrs& attrs = block.attrs();

@@ -18,7 +18,7 @@ bool isEmptyDocument(const Node& doc) {
     bool empty = true;
     doc.descendants([&](const Node& node, int, const Node*, int) {
         if (node.isText() || node.type() == NodeType::Image ||
-            node.type() == NodeType::HorizontalRule)
+            node.type() == NodeType::HorizontalRule || node.type() == NodeType::InlineSource)
             empty = false;
         return empty;
     });

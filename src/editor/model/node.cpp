@@ -269,7 +269,9 @@ QString Fragment::textBetween(int from, int to, const QString& blockSeparator,
                 node.isText()    ? textSlice(node.textValue(), std::max(from, pos) - pos, to - pos)
                 : !node.isLeaf() ? QString()
                 : node.type() == NodeType::HardBreak ? QStringLiteral("\n")
-                                                     : leafText;
+                : node.type() == NodeType::InlineSource
+                    ? node.attrs().value(QLatin1String("text")).toString()
+                    : leafText;
             if (node.isBlock() && ((node.isLeaf() && !nodeText.isEmpty()) || node.isTextblock()) &&
                 !blockSeparator.isEmpty()) {
                 if (first)

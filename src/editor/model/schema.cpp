@@ -13,14 +13,16 @@ namespace zorel::editor {
 namespace {
 
 constexpr std::array<const char*, nodeTypeCount> nodeNames = {
-    "paragraph", "blockquote",     "bulletList", "codeBlock",   "doc",  "hardBreak",
-    "heading",   "horizontalRule", "listItem",   "orderedList", "text", "image"};
+    "paragraph", "blockquote", "bulletList",     "codeBlock",   "doc",
+    "hardBreak", "heading",    "horizontalRule", "listItem",    "orderedList",
+    "text",      "image",      "sourceBlock",    "inlineSource"};
 constexpr std::array<const char*, markTypeCount> markNames = {
     "link", "textStyle", "bold", "code", "italic", "strike", "underline"};
 
-constexpr std::array<NodeType, 8> blockTypes = {
-    NodeType::Paragraph, NodeType::Blockquote,     NodeType::BulletList,  NodeType::CodeBlock,
-    NodeType::Heading,   NodeType::HorizontalRule, NodeType::OrderedList, NodeType::Image};
+constexpr std::array<NodeType, 9> blockTypes = {
+    NodeType::Paragraph,   NodeType::Blockquote, NodeType::BulletList,
+    NodeType::CodeBlock,   NodeType::Heading,    NodeType::HorizontalRule,
+    NodeType::OrderedList, NodeType::Image,      NodeType::SourceBlock};
 
 } // namespace
 
@@ -46,16 +48,21 @@ std::optional<MarkType> markTypeFromName(const QString& name) {
 }
 
 bool isInlineType(NodeType type) {
-    return type == NodeType::Text || type == NodeType::HardBreak;
+    return type == NodeType::Text || type == NodeType::HardBreak || type == NodeType::InlineSource;
 }
 
 bool isTextblockType(NodeType type) {
-    return type == NodeType::Paragraph || type == NodeType::Heading || type == NodeType::CodeBlock;
+    return type == NodeType::Paragraph || type == NodeType::Heading || isPlainTextBlockType(type);
+}
+
+bool isPlainTextBlockType(NodeType type) {
+    return type == NodeType::CodeBlock || type == NodeType::SourceBlock;
 }
 
 bool isLeafType(NodeType type) {
     return type == NodeType::Text || type == NodeType::HardBreak ||
-           type == NodeType::HorizontalRule || type == NodeType::Image;
+           type == NodeType::HorizontalRule || type == NodeType::Image ||
+           type == NodeType::InlineSource;
 }
 
 bool isBlockGroup(NodeType type) {
@@ -67,7 +74,7 @@ bool isListType(NodeType type) {
 }
 
 bool isDefiningType(NodeType type) {
-    return type == NodeType::Blockquote || type == NodeType::CodeBlock ||
+    return type == NodeType::Blockquote || isPlainTextBlockType(type) ||
            type == NodeType::Heading || type == NodeType::ListItem;
 }
 
@@ -95,7 +102,8 @@ Attrs withGiven(Attrs defaults, const Attrs& given) {
 // them instead of building a new object each time.
 Attrs nodeAttrs(NodeType type, const Attrs& given) {
     static const Attrs bulletList{{"tight", true}};
-    static const Attrs codeBlock{{"language", QJsonValue::Null}};
+    // `meta`: the rest of a fence's info string after the language, kept for other tools.
+    static const Attrs codeBlock{{"language", QJsonValue::Null}, {"meta", QJsonValue::Null}};
     static const Attrs heading{{"level", 1}};
     static const Attrs orderedList{{"start", 1}, {"type", QJsonValue::Null}, {"tight", true}};
     static const Attrs image{{"src", QJsonValue::Null},
@@ -103,6 +111,8 @@ Attrs nodeAttrs(NodeType type, const Attrs& given) {
                              {"title", QJsonValue::Null},
                              {"width", QJsonValue::Null},
                              {"height", QJsonValue::Null}};
+    static const Attrs sourceBlock{{"kind", "html"}};
+    static const Attrs inlineSource{{"text", ""}};
     switch (type) {
     case NodeType::BulletList:
         return withGiven(bulletList, given);
@@ -114,6 +124,10 @@ Attrs nodeAttrs(NodeType type, const Attrs& given) {
         return withGiven(orderedList, given);
     case NodeType::Image:
         return withGiven(image, given);
+    case NodeType::SourceBlock:
+        return withGiven(sourceBlock, given);
+    case NodeType::InlineSource:
+        return withGiven(inlineSource, given);
     default:
         return {};
     }
@@ -154,6 +168,7 @@ ContentMatch ContentMatch::start(NodeType parent) {
     case NodeType::Heading:
         return ContentMatch(Rule::Inline, 0);
     case NodeType::CodeBlock:
+    case NodeType::SourceBlock:
         return ContentMatch(Rule::PlainText, 0);
     case NodeType::BulletList:
     case NodeType::OrderedList:
@@ -171,7 +186,8 @@ std::vector<std::pair<NodeType, ContentMatch>> ContentMatch::edges() const {
     case Rule::Empty:
         break;
     case Rule::Inline:
-        result = {{NodeType::HardBreak, *this}, {NodeType::Text, *this}};
+        result = {
+            {NodeType::HardBreak, *this}, {NodeType::Text, *this}, {NodeType::InlineSource, *this}};
         break;
     case Rule::PlainText:
         result = {{NodeType::Text, *this}};

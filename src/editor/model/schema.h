@@ -27,8 +27,13 @@ enum class NodeType {
     OrderedList,
     Text,
     Image,
+    // What a note holds that has no node of its own (front matter, a table, an HTML block,
+    // a footnote), kept as the exact text it was written as; `kind` names which.
+    SourceBlock,
+    // The same inside a line: an HTML tag or comment, a footnote reference, a linked image.
+    InlineSource,
 };
-inline constexpr int nodeTypeCount = 12;
+inline constexpr int nodeTypeCount = 14;
 
 // Mark types in rank order: a run lists its marks in this order.
 enum class MarkType { Link, TextStyle, Bold, Code, Italic, Strike, Underline };
@@ -41,6 +46,8 @@ std::optional<MarkType> markTypeFromName(const QString& name);
 
 bool isInlineType(NodeType type);
 bool isTextblockType(NodeType type);
+// Text blocks of plain text kept exactly as typed, line feeds and all: code and source.
+bool isPlainTextBlockType(NodeType type);
 bool isLeafType(NodeType type);
 bool isBlockGroup(NodeType type);
 bool isListType(NodeType type);

@@ -223,7 +223,7 @@ Transform& Transform::setBlockType(int from, int to, NodeType type, const Attrs&
             start, end, start + 1, end - 1,
             Slice(Fragment::from(Node::create(type, attrs, {}, node.marks())), 0, 0), 1,
             Replacing::Structure));
-        if (node.type() == NodeType::CodeBlock)
+        if (isPlainTextBlockType(node.type()))
             lineFeedsToHardBreaks(start);
     }
     return *this;

@@ -35,5 +35,22 @@ TEST(HtmlReader, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_TRUE(result.textContent().contains(QStringLiteral("deep")));
 }
 
+// Many footnotes, a long HTML block and a line of tags read in linear time and write back.
+TEST(KeepsSource, ManyConstructsReadQuicklyAndWriteBack) {
+    QString footnotes;
+    for (int i = 0; i < 3000; ++i)
+        footnotes += QStringLiteral("x[^%1]\n\n[^%1]: d\n\n").arg(i);
+    footnotes.chop(2);
+    EXPECT_EQ(writeMarkdown(readMarkdown(footnotes)), footnotes);
+
+    const QString block = QStringLiteral("<div>\n") +
+                          QStringLiteral("<span title=\"a>b\" x=y>t</span>\n").repeated(5000) +
+                          QStringLiteral("</div>");
+    EXPECT_EQ(writeMarkdown(readMarkdown(block)), block);
+
+    const QString tags = QStringLiteral("a <kbd>k</kbd> <!-- c --> ").repeated(5000).trimmed();
+    EXPECT_EQ(writeMarkdown(readMarkdown(tags)), tags);
+}
+
 } // namespace
 } // namespace zorel::editor::format

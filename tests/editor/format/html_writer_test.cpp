@@ -36,5 +36,11 @@ TEST(HtmlWriter, ReadsBackAsTheSameDocument) {
     EXPECT_EQ(documentFromHtml(documentToHtml(d.node)), d.node);
 }
 
+TEST(HtmlWriter, KeptSourceAndFenceInfoCopyAndPasteBack) {
+    const Doc d = doc(source("table", "\n| a |\n|---|"), p("x", inlineSource("<kbd a=\"1\">"), "y"),
+                      block(NodeType::CodeBlock, {{"language", "py"}, {"meta", "t=1"}}, {"z"}));
+    EXPECT_EQ(documentFromHtml(documentToHtml(d.node)), d.node);
+}
+
 } // namespace
 } // namespace zorel::editor::format

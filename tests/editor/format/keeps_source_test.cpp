@@ -26,7 +26,7 @@ class KeepsSourceTest : public ::testing::TestWithParam<KeptCase> {};
 TEST_P(KeepsSourceTest, WritesBackWhatItRead) {
     const QString markdown = QString::fromUtf8(GetParam().markdown);
     const Node read = readMarkdown(markdown);
-    EXPECT_EQ(writeMarkdown(read), markdown);
+    EXPECT_EQ(writeMarkdown(read), markdown) << writeMarkdown(read).toStdString();
     // A second round changes nothing either.
     EXPECT_EQ(readMarkdown(writeMarkdown(read)), read);
 }
@@ -37,10 +37,64 @@ const KeptCase keptCases[] = {
     {"link_mixing_code_and_text", "[the `run` command and **more**](#run) here"},
     {"linked_code_in_list_and_quote", "- [`a`](u) and [`b`](v)\n\n> [`c`](w)"},
     {"code_next_to_a_link", "`x`[y](u)`z`"},
+    // Front matter.
+    {"front_matter_alone", "---\ntitle: Notes\ntags: [a, b]\n---"},
+    {"front_matter_then_note", "---\ntitle: x\n\nlist:\n  - y\n...\n\n# Heading\n\nText"},
+    {"toml_front_matter", "+++\ntitle = \"x\"\n+++\n\nBody"},
+    // Tables.
+    {"table", "| a | b |\n|---|:-:|\n| `c` | d \\| e |"},
+    {"table_between_paragraphs", "Before\n\n| a |\n| - |\n| 1 |\n\nAfter"},
+    {"table_in_a_quote", "> | a | b |\n> |---|---|\n> | c | d |"},
+    {"table_in_a_loose_item", "- item\n\n  | a |\n  |---|\n  | b |\n\n- next"},
+    {"table_starting_an_item", "1. | a |\n   |---|\n   | b |"},
+    // HTML blocks.
+    {"comment_block", "<!-- markdownlint-disable MD033 -->\n\n# Title"},
+    {"anchor_block", "<a id=\"install\"></a>\n\n## Install"},
+    {"details_around_markdown",
+     "<details>\n<summary>More</summary>\n\nHidden *text*\n\n</details>"},
+    {"html_table", "<table>\n  <tr><td>1</td></tr>\n</table>"},
+    {"centred_logo", "<p align=\"center\">\n  <img src=\"logo.png\" width=\"120\">\n</p>"},
+    {"comment_in_a_tight_item", "- a\n  <!-- note -->\n- b"},
+    {"comment_with_blank_line_in_quote", "> <!--\n>\n> x -->\n>\n> text"},
+    // Footnotes.
+    {"footnotes", "Text[^1] and more[^note].\n\n[^1]: First.\n\n[^note]: Second\n    continued."},
+    {"footnote_between_paragraphs", "A[^1]\n\n[^1]: note\n\nB"},
+    {"footnote_nothing_refers_to", "Text\n\n[^x]: https://example.com"},
+    {"footnote_reference_in_a_list", "- a[^1]\n- b\n\n[^1]: n"},
+    // Inline source.
+    {"inline_html", "2<sup>31</sup>-1 and <kbd>Ctrl</kbd>+<kbd>C</kbd>"},
+    {"anchor_and_comment_inline", "Jump <a id=\"here\"></a>there <!-- hidden -->"},
+    {"image_with_width_inline", "<img src=\"a.png\" width=\"40\"> inline"},
+    {"badges", "[![CI](https://x.org/badge.svg)](https://x.org/actions) "
+               "[![npm](https://img.org/npm.svg)](https://npm.org/x)"},
+    {"badge_in_a_quote", "> [![a](i.png)](u) text"},
+    {"bold_around_kbd", "Press **<kbd>x</kbd>** now"},
+    // Task items, fence info, spaces in inline code.
+    {"task_items", "- [ ] todo\n- [x] done\n- [X] also\n\n1. [ ] first"},
+    {"task_marker_only_at_the_start", "- a \\[ \\] b\n\n\\[ \\] not in a list"},
+    {"nested_task_items", "- [ ] a\n  - [x] b"},
+    {"fence_info_after_the_language",
+     "```{versionadded} 10.0\nx\n```\n\n```py title=\"a.py\"\ny\n```"},
+    {"fence_info_with_backticks", "~~~aa ``` ~~~\nfoo\n~~~"},
+    {"spaces_in_inline_code", "`a  b` and `  c  ` and `x   `"},
+    {"marks_in_html_stay_marks", "<u>y</u> <span style=\"color: red\">z</span>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeepsSourceTest, ::testing::ValuesIn(keptCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepsSource, ReadsWhatHasNoNodeAsSource) {
+    EXPECT_EQ(readMarkdown(QStringLiteral("---\na: b\n---\n\n| x |\n|---|\n\n<!-- c -->")),
+              doc(source("frontMatter", "---\na: b\n---"), source("table", "| x |\n|---|"),
+                  source("html", "<!-- c -->"))
+                  .node);
+    EXPECT_EQ(readMarkdown(QStringLiteral("a<sup>2</sup>[^1]\n\n[^1]: n")),
+              doc(p("a", inlineSource("<sup>"), "2", inlineSource("</sup>"), inlineSource("[^1]")),
+                  source("footnote", "[^1]: n"))
+                  .node);
+    // A rule, a blank line and text are no front matter.
+    EXPECT_EQ(readMarkdown(QStringLiteral("---\n\na\n\n---")), doc(hr(), p("a"), hr()).node);
+}
 
 TEST(KeepsSource, LinkAroundCodeReadsAsOneLinkedRun) {
     EXPECT_EQ(readMarkdown(QStringLiteral("[see `x` now](u)")),

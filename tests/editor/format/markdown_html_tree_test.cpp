@@ -1,6 +1,7 @@
 // The markdown reader builds the element tree from cmark's tree where it can; the document
 // it reads must be the one the general HTML parser gives for cmark's HTML, for every input.
 #include "commonmark_examples.h"
+#include "editor/format/detail/front_matter.h"
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
@@ -78,18 +79,23 @@ std::vector<QString> generatedNotes() {
 // Compares the markdown reader with the general parser's reading of the same HTML, and
 // tells whether the tree was built without parsing HTML. The parser of rendered HTML is
 // held to the same.
-bool expectSameDocument(const QString& markdown, const std::string& label) {
+bool expectSameDocument(const QString& note, const std::string& label) {
+    // Front matter is found before cmark reads the rest.
+    const std::optional<FrontMatter> frontMatter = findFrontMatter(note);
+    const QString markdown = frontMatter ? note.mid(frontMatter->bodyStart) : note;
     const QByteArray html = markdownToHtml(markdown);
-    const Node expected = documentFromHtml(html);
+    const Node expected = documentFromHtmlText(html, CodeSpaces::Kept);
     EXPECT_EQ(readMarkdown(markdown), expected) << label << "\n--- markdown:\n"
                                                 << markdown.toStdString() << "\n--- html:\n"
                                                 << html.toStdString();
     if (const std::optional<HtmlTree> parsed = parseRenderedHtml(html)) {
-        EXPECT_EQ(documentFromHtmlTree(*parsed), expected) << label << " (rendered HTML)";
+        EXPECT_EQ(documentFromHtmlTree(*parsed, CodeSpaces::Kept), expected)
+            << label << " (rendered HTML)";
     }
     const std::optional<HtmlTree> built = markdownToHtmlTree(markdown);
     if (built) {
-        EXPECT_EQ(documentFromHtmlTree(*built), expected) << label << " (built tree)";
+        EXPECT_EQ(documentFromHtmlTree(*built, CodeSpaces::Kept), expected)
+            << label << " (built tree)";
     }
     return built.has_value();
 }

@@ -23,7 +23,8 @@ void PrintTo(const WriterCase& c, std::ostream* out) {
 class MarkdownWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(MarkdownWriterTest, WritesTheText) {
-    EXPECT_EQ(writeMarkdown(GetParam().document.node), QString::fromUtf8(GetParam().markdown));
+    const QString written = writeMarkdown(GetParam().document.node);
+    EXPECT_EQ(written, QString::fromUtf8(GetParam().markdown)) << written.toStdString();
 }
 
 Built looseUl(std::initializer_list<Built> items) {
@@ -87,6 +88,17 @@ const WriterCase writerCases[] = {
     {"link_around_code", doc(p(a("u", code("f()")))), "[`f()`](u)"},
     {"link_around_code_and_text", doc(p(a("u", "a ", code("b"), strong(" c")))),
      "[a `b` **c**](u)"},
+    {"task_marker_unescaped_in_items_only", doc(ul(li(p("[x] done"))), p("[ ] no")),
+     "- [x] done\n\n\\[ \\] no"},
+    {"fence_info_after_the_language",
+     doc(block(NodeType::CodeBlock, {{"language", "py"}, {"meta", "title=\"a b\""}}, {"x"})),
+     "```py title=\"a b\"\nx\n```"},
+    {"source_kept_as_written",
+     doc(source("frontMatter", "---\na: *b*\n---"), p("x"),
+         blockquote(source("html", "<div>\n\n</div>"))),
+     "---\na: *b*\n---\n\nx\n\n> <div>\n>\n> </div>"},
+    {"inline_source_kept_as_written", doc(p("!", inlineSource("[![a](i)](u)"), " <x>")),
+     "\\![![a](i)](u) &lt;x&gt;"},
     {"strike", doc(p(strike("gone"))), "~~gone~~"},
     {"heading_end_hashes", doc(h(3, "C #")), "### C \\#"},
     {"entity_like_text", doc(p("&amp; & x")), "\\&amp; & x"},

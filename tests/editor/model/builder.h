@@ -131,6 +131,19 @@ inline Built img(const QString& src, const QString& alt = {}) {
     return Built(Node::create(NodeType::Image, attrs));
 }
 
+// Text kept as written: a block of a kind ("table", "html", ...) and a piece of a line.
+inline Built source(const QString& kind, const QString& text) {
+    return Built(Node::create(NodeType::SourceBlock, {{"kind", kind}},
+                              text.isEmpty() ? Fragment() : Fragment::from(Node::text(text))));
+}
+// The same with named positions in it ("<a>"): for text without angle brackets of its own.
+inline Built sourceAt(const QString& kind, const char* text) {
+    return block(NodeType::SourceBlock, {{"kind", kind}}, {Built(text)});
+}
+inline Built inlineSource(const QString& text) {
+    return Built(Node::create(NodeType::InlineSource, {{"text", text}}));
+}
+
 #define ZOREL_MARK_BUILDER(name, type)                                                             \
     template <typename... A> Built name(A&&... children) {                                         \
         return marked(Mark::create(type), {Built(children)...});                                   \

@@ -2,6 +2,7 @@
 
 #include "editor/format/detail/ascii_set.h"
 #include "editor/format/detail/html_tree_assembler.h"
+#include "editor/format/detail/kept_source.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,8 +135,13 @@ private:
                 qsizetype firstWord = 0;
                 while (firstWord < info.size() && !isCmarkSpace(info[firstWord]))
                     ++firstWord;
-                open(GUMBO_TAG_CODE,
-                     {{"class", attributeValue("language-" + info.left(firstWord))}});
+                std::vector<HtmlTree::Attribute> attributes{
+                    {"class", attributeValue("language-" + info.left(firstWord))}};
+                // What follows the first word and the character after it, as cmark renders
+                // it with the full info string.
+                if (info.size() > firstWord + 1)
+                    attributes.push_back({"data-meta", attributeValue(info.mid(firstWord + 1))});
+                open(GUMBO_TAG_CODE, std::move(attributes));
             }
             text(cmark_node_get_literal(node));
             close(GUMBO_TAG_CODE);
@@ -148,6 +154,27 @@ private:
             html(cmark_node_get_literal(node));
             cr();
             return true;
+        case CMARK_NODE_CUSTOM_BLOCK:
+        case CMARK_NODE_CUSTOM_INLINE: {
+            // Kept source, as the HTML writer gives it.
+            const auto* kept = static_cast<const KeptSource*>(cmark_node_get_user_data(node));
+            if (!kept)
+                return m_ok = false;
+            if (!entering)
+                return true;
+            if (kept->kind.isEmpty()) {
+                open(GUMBO_TAG_SPAN, {{"data-inline-source", QString::fromUtf8(kept->text)}});
+                text(kept->text.constData());
+                close(GUMBO_TAG_SPAN);
+                return true;
+            }
+            cr();
+            open(GUMBO_TAG_PRE, {{"data-source-kind", QString::fromLatin1(kept->kind)}});
+            text(kept->text.constData());
+            close(GUMBO_TAG_PRE);
+            text("\n");
+            return true;
+        }
         case CMARK_NODE_THEMATIC_BREAK:
             cr();
             open(GUMBO_TAG_HR);

@@ -98,12 +98,14 @@ void* CmarkArena::reallocate(void* pointer, size_t size) {
     return moved;
 }
 
-CmarkParser::CmarkParser(Memory memory) {
+CmarkParser::CmarkParser(Memory memory, Footnotes footnotes) {
     cmark_gfm_core_extensions_ensure_registered();
     if (memory == Memory::Arena)
         m_arena = std::make_unique<CmarkArena>();
-    m_parser = m_arena ? cmark_parser_new_with_mem(options, CmarkArena::allocator())
-                       : cmark_parser_new(options);
+    const int parseOptions =
+        footnotes == Footnotes::Read ? options | CMARK_OPT_FOOTNOTES : options;
+    m_parser = m_arena ? cmark_parser_new_with_mem(parseOptions, CmarkArena::allocator())
+                       : cmark_parser_new(parseOptions);
     for (const char* name : {"table", "strikethrough"})
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
             cmark_parser_attach_syntax_extension(m_parser, extension);

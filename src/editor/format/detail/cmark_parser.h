@@ -46,6 +46,9 @@ private:
     CmarkArena* m_outer;
 };
 
+// Whether footnote references and definitions are read as such (or as text and links).
+enum class Footnotes { Text, Read };
+
 // cmark-gfm set up as notes are read: tables and strikethrough, raw HTML kept.
 class CmarkParser {
 public:
@@ -56,7 +59,7 @@ public:
     // lives as long as the parser; the trees must go before it.
     enum class Memory { Heap, Arena };
 
-    explicit CmarkParser(Memory memory = Memory::Heap);
+    explicit CmarkParser(Memory memory = Memory::Heap, Footnotes footnotes = Footnotes::Text);
     ~CmarkParser();
     CmarkParser(const CmarkParser&) = delete;
     CmarkParser& operator=(const CmarkParser&) = delete;
@@ -68,7 +71,9 @@ public:
     // Renders a tree of this parser (or part of one) as HTML.
     QByteArray renderHtml(cmark_node* node) const;
 
-    static constexpr int options = CMARK_OPT_UNSAFE | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE;
+    // The info string of a fence after its first word is rendered as "data-meta".
+    static constexpr int options =
+        CMARK_OPT_UNSAFE | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | CMARK_OPT_FULL_INFO_STRING;
 
 private:
     std::unique_ptr<CmarkArena> m_arena;

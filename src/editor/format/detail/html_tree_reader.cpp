@@ -89,9 +89,17 @@ const MarkSet& singleMarkSet(MarkType type) {
     return sets[size_t(type)];
 }
 
+// The kinds of text a source block holds; anything else reads as HTML.
+QString sourceKind(const QString& given) {
+    static const QStringList kinds{QStringLiteral("frontMatter"), QStringLiteral("table"),
+                                   QStringLiteral("html"), QStringLiteral("footnote")};
+    return kinds.contains(given) ? given : QStringLiteral("html");
+}
+
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(const HtmlTree& tree) : m_tree(tree) {
+    DocumentBuilder(const HtmlTree& tree, CodeSpaces codeSpaces)
+        : m_tree(tree), m_codeSpaces(codeSpaces) {
         m_containers.push_back({NodeType::Doc, {}, {}, 0});
     }
 
@@ -124,8 +132,9 @@ private:
         int paragraphsBefore; // "p" elements seen when the container opened
     };
     struct InlineItem {
-        QStringView text; // empty for a hard break
+        QStringView text; // empty for a hard break or an atom
         MarkSet marks;
+        int atom = -1; // into m_atoms
     };
     struct Textblock {
         NodeType type = NodeType::Paragraph;
@@ -183,6 +192,20 @@ private:
             return;
         if (depth > maxElementDepth) {
             addOwnedText(plainText(element), marks);
+            return;
+        }
+        // Text kept as written, in the form the HTML writer gives it.
+        if (const HtmlTree::Attribute* source = m_tree.attribute(element, "data-inline-source")) {
+            m_atoms.push_back(
+                Node::create(NodeType::InlineSource, {{"text", source->value}}, {}, marks));
+            m_inline.push_back({QStringView(), marks, int(m_atoms.size()) - 1});
+            return;
+        }
+        if (tag == GUMBO_TAG_PRE && hasAttribute(element, "data-source-kind")) {
+            const QString text = plainText(element);
+            addBlock(Node::create(NodeType::SourceBlock,
+                                  {{"kind", sourceKind(attribute(element, "data-source-kind"))}},
+                                  text.isEmpty() ? Fragment() : Fragment::from(Node::text(text))));
             return;
         }
         switch (tag) {
@@ -409,6 +432,8 @@ private:
             for (const QString& name : classes) {
                 if (name.startsWith(u"language-")) {
                     attrs.insert("language", name.mid(9));
+                    if (hasAttribute(child, "data-meta"))
+                        attrs.insert("meta", attribute(child, "data-meta"));
                     break;
                 }
             }
@@ -506,6 +531,15 @@ private:
         bool atStart = true;
         const MarkSet* spaceMarks = nullptr;
         for (const InlineItem& item : m_inline) {
+            if (item.text.isEmpty() && item.atom >= 0) {
+                if (pendingSpace && !atStart)
+                    run.add(u" ", *spaceMarks);
+                pendingSpace = false;
+                run.flush();
+                nodes.push_back(m_atoms[size_t(item.atom)]);
+                atStart = false;
+                continue;
+            }
             if (item.text.isEmpty()) {
                 // White space at the end of a line and at the start of the next is not laid
                 // out, as at the ends of a block.
@@ -516,6 +550,14 @@ private:
                 continue;
             }
             const QStringView text = item.text;
+            if (m_codeSpaces == CodeSpaces::Kept && findMarkType(item.marks, MarkType::Code)) {
+                if (pendingSpace && !atStart)
+                    run.add(u" ", *spaceMarks);
+                pendingSpace = false;
+                atStart = false;
+                run.add(text, item.marks);
+                continue;
+            }
             for (qsizetype i = 0; i < text.size();) {
                 if (isHtmlSpace(text[i])) {
                     if (!pendingSpace)
@@ -546,6 +588,7 @@ private:
         }
         run.flush();
         m_inline.clear();
+        m_atoms.clear();
         if (nodes.empty() && !(m_textblock.explicitElement && !m_textblock.split))
             return;
         appendBlock(Node::create(m_textblock.type, m_textblock.attrs, Fragment(std::move(nodes))));
@@ -601,8 +644,10 @@ private:
     }
 
     const HtmlTree& m_tree;
+    CodeSpaces m_codeSpaces;
     std::vector<Container> m_containers;
     std::vector<InlineItem> m_inline;
+    std::vector<Node> m_atoms; // of the inline content gathered so far
     std::deque<QString> m_ownedTexts;
     std::vector<Node> m_afterHeading; // blocks met inside the heading being read
     mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
@@ -612,8 +657,8 @@ private:
 
 } // namespace
 
-Node documentFromHtmlTree(const HtmlTree& tree) {
-    DocumentBuilder builder(tree);
+Node documentFromHtmlTree(const HtmlTree& tree, CodeSpaces codeSpaces) {
+    DocumentBuilder builder(tree, codeSpaces);
     builder.readChildren(tree.body(), {}, QString(), 0);
     return builder.finish();
 }

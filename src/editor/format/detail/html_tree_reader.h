@@ -9,7 +9,18 @@ namespace zorel::editor::format {
 // stack; no real note nests this deep.
 inline constexpr int maxElementDepth = 200;
 
+// How runs of white space inside inline code are read: as a note's markdown wrote them, or
+// as a browser shows pasted HTML, one space for each run.
+enum class CodeSpaces { Collapsed, Kept };
+
 // Reads a parsed page into a `doc` node: the reading behind documentFromHtml.
-Node documentFromHtmlTree(const HtmlTree& tree);
+Node documentFromHtmlTree(const HtmlTree& tree, CodeSpaces codeSpaces = CodeSpaces::Collapsed);
+
+} // namespace zorel::editor::format
+
+namespace zorel::editor::format {
+
+// Parses HTML with the general parser and reads it. (html_reader.cpp)
+Node documentFromHtmlText(const QByteArray& utf8Html, CodeSpaces codeSpaces);
 
 } // namespace zorel::editor::format

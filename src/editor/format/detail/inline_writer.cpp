@@ -149,7 +149,7 @@ public:
             const Node* previous = i > 0 ? items[i - 1] : nullptr;
             if (items[i]->type() == NodeType::HardBreak)
                 writeHardBreak(next);
-            else if (items[i]->isText())
+            else if (items[i]->isText() || items[i]->type() == NodeType::InlineSource)
                 writeRun(*items[i], previous, next);
         }
         closeTo(0);
@@ -182,8 +182,10 @@ private:
     void writeRun(const Node& run, const Node* previous, const Node* next) {
         const MarkSet& runMarks = run.marks();
         const bool isCode = findMarkType(runMarks, MarkType::Code);
-        QStringView text = run.textValue();
-        if (m_lineStartAfterBreak && !isCode) {
+        // Kept source is written as it came, marks around it like around text.
+        const bool source = run.type() == NodeType::InlineSource;
+        QStringView text = source ? QStringView() : QStringView(run.textValue());
+        if (m_lineStartAfterBreak && !isCode && !source) {
             // A line's leading white space is not read as text: it goes at once.
             text = withoutLeadingLineSpace(text);
             if (text.isEmpty())
@@ -254,7 +256,9 @@ private:
             trailing = text.sliced(n);
             text.truncate(n);
         }
-        if (shortLink) {
+        if (source) {
+            writeSource(run.attrs().value(QLatin1String("text")).toString());
+        } else if (shortLink) {
             emitToken(u'<' + link->attrs.value(QLatin1String("href")).toString() + u'>');
         } else if (!text.isEmpty()) {
             writeText(text);
@@ -383,6 +387,14 @@ private:
             appendEscapedMarkdownText(m_out, text);
         }
         m_atLineStart = false;
+    }
+
+    void writeSource(const QString& source) {
+        // "![" would make a linked image an image.
+        if (source.startsWith(u'[') && m_out.endsWith(u'!') &&
+            !m_out.endsWith(QLatin1String("\\!")))
+            m_out.insert(m_out.size() - 1, u'\\');
+        emitToken(source);
     }
 
     void writePendingSpace() {

@@ -4,6 +4,7 @@
 #include "editor/format/detail/costly_paragraphs.h"
 #include "editor/format/detail/costly_tables.h"
 #include "editor/format/detail/inline_html_scope.h"
+#include "editor/format/detail/footnotes.h"
 #include "editor/format/detail/link_destination.h"
 
 #include <QList>
@@ -91,11 +92,16 @@ void replaceWithSource(cmark_node* node, const QByteArray& url, cmark_mem* mem) 
 }
 
 // Readies cmark's tree in one walk: containers deeper than the limit become paragraphs of
-// their source text (what is inside them is not walked), code blocks lose the line feed
-// that ends every block's content, elements opened by inline HTML close with their block,
-// and link and image destinations are normalised, the refused ones left as the text they
-// were written as.
-void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
+// their source text (what is inside them is not walked), what the document has no node for
+// is kept as source, code blocks lose the line feed that ends every block's content,
+// elements opened by inline HTML close with their block, and link and image destinations
+// are normalised, the refused ones left as the text they were written as.
+void prepareTree(ParsedNote& note, const QByteArray& utf8,
+                 const std::vector<cmark_node*>& footnoteDefinitions) {
+    cmark_node* root = note.root.get();
+    cmark_mem* mem = note.parser.allocator();
+    SourceKeeper keeper(utf8, note.keptSources, mem);
+    keeper.nameFootnotes(footnoteDefinitions);
     std::vector<cmark_node*> tooDeep;
     std::vector<cmark_node*> refused;
     InlineHtmlScope inlineHtml;
@@ -116,6 +122,10 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
         }
         if (event != CMARK_EVENT_ENTER)
             continue;
+        if (keeper.visit(node)) {
+            cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+            continue;
+        }
         if (type == CMARK_NODE_HTML_INLINE) {
             inlineHtml.add(node);
         } else if (type == CMARK_NODE_CODE_BLOCK) {
@@ -136,6 +146,7 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
     cmark_iter_free(iter);
     inlineHtml.finish(mem);
 
+    keeper.replaceKept();
     if (!tooDeep.empty()) {
         QList<QByteArray> lines = utf8.split('\n');
         for (QByteArray& line : lines)
@@ -151,16 +162,30 @@ void prepareTree(cmark_node* root, const QByteArray& utf8, cmark_mem* mem) {
 
 } // namespace
 
-ParsedNote::ParsedNote(qsizetype bytes)
+ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
     : parser(bytes <= CmarkParser::arenaLimit ? CmarkParser::Memory::Arena
-                                              : CmarkParser::Memory::Heap),
+                                              : CmarkParser::Memory::Heap,
+             footnotes),
       bytes(bytes) {}
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
     const QByteArray utf8 = splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
-    auto note = std::make_unique<ParsedNote>(utf8.size());
+    const QByteArray references =
+        utf8.contains("[^") ? referencesToEveryFootnote(utf8) : QByteArray();
+    if (!references.isEmpty()) {
+        // The note goes before another is made: arenas live and die in stack order.
+        auto note = std::make_unique<ParsedNote>(utf8.size(), Footnotes::Read);
+        note->root = note->parser.parse(utf8 + references);
+        if (const auto definitions =
+                restoreFootnotes(note->root.get(), int(utf8.count('\n')) + 3)) {
+            prepareTree(*note, utf8, *definitions);
+            return note;
+        }
+    }
+    auto note = std::make_unique<ParsedNote>(utf8.size(), references.isEmpty() ? Footnotes::Text
+                                                                               : Footnotes::Read);
     note->root = note->parser.parse(utf8);
-    prepareTree(note->root.get(), utf8, note->parser.allocator());
+    prepareTree(*note, utf8, {});
     return note;
 }
 

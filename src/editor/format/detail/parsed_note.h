@@ -2,6 +2,7 @@
 
 #include "editor/format/detail/cmark_parser.h"
 #include "editor/format/detail/html_tree.h"
+#include "editor/format/detail/kept_source.h"
 
 #include <QString>
 
@@ -11,9 +12,10 @@
 namespace zorel::editor::format {
 
 // A note parsed by cmark and readied for reading: over-deep containers read as their source
-// text, destinations normalised, refused ones left as text.
+// text, destinations normalised, refused ones left as text, what the document has no node
+// for kept as source.
 struct ParsedNote {
-    explicit ParsedNote(qsizetype bytes);
+    ParsedNote(qsizetype bytes, Footnotes footnotes);
 
     // The HTML the note renders as.
     QByteArray html() const;
@@ -24,6 +26,7 @@ struct ParsedNote {
     CmarkParser parser;
     CmarkTree root;
     qsizetype bytes;
+    std::deque<KeptSource> keptSources; // the custom nodes of `root` point here
 };
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown);

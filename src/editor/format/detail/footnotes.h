@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editor/format/detail/cmark_parser.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace zorel::editor::format {
+
+// cmark reads footnotes, but drops every definition that nothing refers to and moves the
+// others to the end of the note. Reading a note keeps them all where they stand: the text
+// is parsed with a paragraph added that refers to every definition, which is then taken
+// out again, and each definition is put back among the blocks by its line.
+
+// The paragraph to add to the text: a reference to each label that a line defines; empty
+// when the text defines none.
+QByteArray referencesToEveryFootnote(const QByteArray& utf8);
+
+// Takes out the added paragraph (which starts on `addedLine`) and puts the definitions back
+// in their places among the top-level blocks. Gives the definitions in cmark's numbering
+// (the order references first name them); no value when the added paragraph is not found
+// (text such as an open fence took it in).
+std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int addedLine);
+
+} // namespace zorel::editor::format

@@ -1,0 +1,354 @@
+#include "editor/format/detail/kept_source.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace zorel::editor::format {
+
+namespace {
+
+bool isInline(cmark_node* node) {
+    return (cmark_node_get_type(node) & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
+}
+
+bool containsImage(cmark_node* link) {
+    bool found = false;
+    cmark_iter* iter = cmark_iter_new(link);
+    for (cmark_event_type event; !found && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;)
+        found = cmark_node_get_type(cmark_iter_get_node(iter)) == CMARK_NODE_IMAGE;
+    cmark_iter_free(iter);
+    return found;
+}
+
+QByteArray withoutCarriageReturns(QByteArray text) {
+    if (text.contains('\r'))
+        text.replace("\r\n", "\n").replace('\r', '\n');
+    return text;
+}
+
+QByteArray escapeHtml(const QByteArray& text) {
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// One tag of HTML: its name in lower case, whether it closes, and its attribute names.
+struct Tag {
+    QString name;
+    bool closing = false;
+    QStringList attributes;
+};
+
+// The tag at the start of the text; none for a comment, a declaration, a processing
+// instruction or anything that is not a tag.
+std::optional<Tag> parseTag(QStringView html) {
+    static const QRegularExpression tag(QStringLiteral(
+        R"(^<(/?)([A-Za-z][A-Za-z0-9-]*)((?:\s+[^\s"'>/=]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s"'=<>`]+))?)*)\s*/?>)"));
+    static const QRegularExpression attribute(
+        QStringLiteral(R"(([^\s"'>/=]+)(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s"'=<>`]+))?)"));
+    const QRegularExpressionMatch match = tag.match(html.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    Tag result;
+    result.closing = !match.capturedView(1).isEmpty();
+    result.name = match.captured(2).toLower();
+    for (auto it = attribute.globalMatch(match.captured(3)); it.hasNext();)
+        result.attributes.append(it.next().captured(1).toLower());
+    return result;
+}
+
+bool attributesAmong(const Tag& tag, std::initializer_list<const char*> names) {
+    return std::all_of(tag.attributes.begin(), tag.attributes.end(), [&](const QString& given) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const char* name) { return given == QLatin1String(name); });
+    });
+}
+
+// Whether an opening tag reads as a mark (or a line break) that writes back what it says.
+bool readsAsMark(const Tag& tag) {
+    static const QStringList plain{QStringLiteral("strong"), QStringLiteral("b"),
+                                   QStringLiteral("em"),     QStringLiteral("i"),
+                                   QStringLiteral("s"),      QStringLiteral("del"),
+                                   QStringLiteral("strike"), QStringLiteral("u"),
+                                   QStringLiteral("code"),   QStringLiteral("br")};
+    if (plain.contains(tag.name))
+        return tag.attributes.isEmpty();
+    if (tag.name == u"a")
+        return tag.attributes.contains(QStringLiteral("href")) &&
+               attributesAmong(tag, {"href", "title"});
+    if (tag.name == u"span")
+        return tag.attributes == QStringList{QStringLiteral("style")};
+    return false;
+}
+
+bool isVoidTag(const QString& name) {
+    return name == u"br" || name == u"hr" || name == u"img" || name == u"input" || name == u"wbr" ||
+           name == u"source" || name == u"meta" || name == u"link";
+}
+
+} // namespace
+
+bool htmlBlockReadsAsNodes(QByteArrayView utf8) {
+    static const QStringList blocks{
+        QStringLiteral("p"),  QStringLiteral("h1"),         QStringLiteral("h2"),
+        QStringLiteral("h3"), QStringLiteral("h4"),         QStringLiteral("h5"),
+        QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("ul"),
+        QStringLiteral("ol"), QStringLiteral("li"),         QStringLiteral("pre"),
+        QStringLiteral("hr")};
+    const QString html = QString::fromUtf8(utf8);
+    std::vector<QString> open;
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        // A tag ends at its first ">"; one that holds a ">" in a quoted value is kept.
+        const qsizetype end = html.indexOf(u'>', at);
+        const std::optional<Tag> tag =
+            end < 0 ? std::nullopt : parseTag(QStringView(html).sliced(at, end + 1 - at));
+        if (!tag) {
+            const QChar next = at + 1 < html.size() ? html[at + 1] : QChar();
+            if (next.isLetter() || next == u'/' || next == u'!' || next == u'?')
+                return false;
+            continue; // a lone "<" is text
+        }
+        const bool known = blocks.contains(tag->name)
+                               ? (tag->name == u"ol" ? attributesAmong(*tag, {"start"})
+                                                     : tag->attributes.isEmpty())
+                           : tag->closing ? true
+                                          : readsAsMark(*tag);
+        if (!known)
+            return false;
+        if (tag->closing) {
+            if (open.empty() || open.back() != tag->name)
+                return false;
+            open.pop_back();
+        } else if (!isVoidTag(tag->name)) {
+            open.push_back(tag->name);
+        }
+    }
+    return open.empty();
+}
+
+SourceKeeper::SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store, cmark_mem* mem)
+    : m_utf8(utf8), m_store(store), m_mem(mem), m_table(cmark_find_syntax_extension("table")) {}
+
+void SourceKeeper::nameFootnotes(const std::vector<cmark_node*>& definitions) {
+    static const QRegularExpression label(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
+    for (cmark_node* definition : definitions) {
+        const QByteArray first = blockLines(cmark_node_get_start_line(definition),
+                                            cmark_node_get_start_line(definition), 1);
+        m_footnoteLabels.push_back(label.match(QString::fromUtf8(first)).captured(1).toUtf8());
+    }
+}
+
+bool SourceKeeper::visit(cmark_node* node) {
+    if (cmark_syntax_extension* extension = cmark_node_get_syntax_extension(node)) {
+        if (extension == m_table && std::strcmp(cmark_node_get_type_string(node), "table") == 0) {
+            keep(node, "table", tableSource(node));
+            return true;
+        }
+        return false;
+    }
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_HTML_BLOCK: {
+        QByteArray html = cmark_node_get_literal(node);
+        if (html.endsWith('\n'))
+            html.chop(1);
+        if (htmlBlockReadsAsNodes(html))
+            return false;
+        keep(node, "html", html);
+        return true;
+    }
+    case CMARK_NODE_FOOTNOTE_DEFINITION:
+        keep(node, "footnote", footnoteDefinitionSource(node));
+        return true;
+    case CMARK_NODE_FOOTNOTE_REFERENCE:
+        keep(node, {}, footnoteReferenceSource(node));
+        return true;
+    case CMARK_NODE_LINK: {
+        if (!containsImage(node))
+            return false;
+        QByteArray source = lineSlice(node);
+        // A reference to a definition would point nowhere once the definition is gone:
+        // such a link is written out in full.
+        if (!source.startsWith('[') || !source.endsWith(')') || source.contains("]["))
+            if (char* rendered = cmark_render_commonmark_with_mem(
+                    node, CMARK_OPT_DEFAULT, 0, cmark_get_default_mem_allocator())) {
+                source = QByteArray(rendered).trimmed();
+                std::free(rendered);
+            }
+        keep(node, {}, source);
+        return true;
+    }
+    case CMARK_NODE_HTML_INLINE:
+        return visitInlineHtml(node);
+    default:
+        return false;
+    }
+}
+
+// Inline HTML is read as marks where its tags are marks; any other tag, and the closing
+// tag of a kept one, is kept.
+bool SourceKeeper::visitInlineHtml(cmark_node* node) {
+    cmark_node* block = cmark_node_parent(node);
+    while (block && isInline(block)) {
+        // An image's description is its alternative text: its tags stay text there.
+        if (cmark_node_get_type(block) == CMARK_NODE_IMAGE)
+            return false;
+        block = cmark_node_parent(block);
+    }
+    if (block != m_inlineParent) {
+        m_inlineParent = block;
+        m_openTags.clear();
+    }
+    const QByteArray html = cmark_node_get_literal(node);
+    const std::optional<Tag> tag = parseTag(QString::fromUtf8(html));
+    bool kept = true;
+    if (tag && tag->closing) {
+        const QByteArray name = tag->name.toLatin1();
+        auto open = std::find_if(m_openTags.rbegin(), m_openTags.rend(),
+                                 [&](const OpenTag& t) { return t.name == name; });
+        if (open != m_openTags.rend()) {
+            kept = open->kept;
+            m_openTags.erase(std::prev(open.base()), m_openTags.end());
+        }
+    } else if (tag) {
+        kept = !readsAsMark(*tag);
+        if (!isVoidTag(tag->name))
+            m_openTags.push_back({tag->name.toLatin1(), kept});
+    }
+    if (kept)
+        keep(node, {}, html);
+    return kept;
+}
+
+void SourceKeeper::keep(cmark_node* node, QByteArray kind, QByteArray text) {
+    m_store.push_back({std::move(kind), withoutCarriageReturns(std::move(text))});
+    m_kept.emplace_back(node, &m_store.back());
+}
+
+void SourceKeeper::replaceKept() {
+    for (const auto& [node, kept] : m_kept) {
+        const bool block = !kept->kind.isEmpty();
+        cmark_node* custom = cmark_node_new_with_mem(
+            block ? CMARK_NODE_CUSTOM_BLOCK : CMARK_NODE_CUSTOM_INLINE, m_mem);
+        // The same elements the HTML writer gives these nodes.
+        const QByteArray html = block ? "<pre data-source-kind=\"" + kept->kind + "\">" +
+                                            escapeHtml(kept->text) + "</pre>"
+                                      : "<span data-inline-source=\"" + escapeHtml(kept->text) +
+                                            "\">" + escapeHtml(kept->text) + "</span>";
+        cmark_node_set_on_enter(custom, html.constData());
+        cmark_node_set_user_data(custom, kept);
+        if (cmark_node_replace(node, custom))
+            cmark_node_free(node);
+        else
+            cmark_node_free(custom);
+    }
+    m_kept.clear();
+}
+
+// The text of an inline node that stands on one line, as the note has it; empty otherwise.
+QByteArray SourceKeeper::lineSlice(cmark_node* node) const {
+    const int line = cmark_node_get_start_line(node);
+    const int first = cmark_node_get_start_column(node);
+    const int last = cmark_node_get_end_column(node);
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    if (line < 1 || line != cmark_node_get_end_line(node) || line > m_lines.size() || first < 1 ||
+        last < first || last > m_lines[line - 1].size())
+        return {};
+    return m_lines[line - 1].mid(first - 1, last - first + 1);
+}
+
+// Whole lines of a block; on each line the first `column` - 1 bytes are the prefixes of
+// the containers it stands in, removed as far as they are white space or quote markers
+// (the first line's marker of a list item is cut by the caller).
+QByteArray SourceKeeper::blockLines(int first, int last, int column) const {
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    last = std::min<int>(last, int(m_lines.size()));
+    QByteArray text;
+    for (int line = std::max(1, first); line <= last; ++line) {
+        QByteArray content = m_lines[line - 1];
+        if (content.endsWith('\r'))
+            content.chop(1);
+        qsizetype cut = 0;
+        while (cut < column - 1 && cut < content.size() &&
+               (content[cut] == ' ' || content[cut] == '\t' || content[cut] == '>'))
+            ++cut;
+        if (line > first)
+            text += '\n';
+        text += content.mid(cut);
+    }
+    // Blank lines that end the block belong to what follows.
+    while (text.endsWith('\n') || text.endsWith(' ') || text.endsWith('\t')) {
+        const qsizetype lineStart = text.lastIndexOf('\n') + 1;
+        if (!text.mid(lineStart).trimmed().isEmpty())
+            break;
+        text.truncate(std::max<qsizetype>(0, lineStart - 1));
+    }
+    return text;
+}
+
+// A table's lines: its header, its delimiter row and a line for each row. cmark gives the
+// table the start of the paragraph its header line ended, so the start is counted back
+// from the end.
+QByteArray SourceKeeper::tableSource(cmark_node* table) const {
+    int rows = 0;
+    for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row))
+        ++rows;
+    const int last = cmark_node_get_end_line(table);
+    const int first = last - rows;
+    const int column = cmark_node_get_start_column(table);
+    QByteArray text = blockLines(first, last, column);
+    if (first == cmark_node_get_start_line(table)) {
+        // The first line may carry a list item's marker, which the prefix rule keeps.
+        if (m_lines.size() >= first && first >= 1) {
+            QByteArray line = m_lines[first - 1];
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype newline = text.indexOf('\n');
+            text = line.mid(column - 1) + (newline < 0 ? QByteArray() : text.mid(newline));
+        }
+    }
+    return text;
+}
+
+QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const {
+    return blockLines(cmark_node_get_start_line(definition), cmark_node_get_end_line(definition),
+                      1);
+}
+
+QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
+    const QByteArray source = lineSlice(reference);
+    if (source.startsWith("[^") && source.endsWith(']'))
+        return source;
+    // cmark numbers references by their definition.
+    const QByteArray number = cmark_node_get_literal(reference);
+    bool isNumber = false;
+    const int index = number.toInt(&isNumber) - 1;
+    if (isNumber && index >= 0 && size_t(index) < m_footnoteLabels.size())
+        return "[^" + m_footnoteLabels[size_t(index)] + ']';
+    return "[^" + number + ']';
+}
+
+} // namespace zorel::editor::format

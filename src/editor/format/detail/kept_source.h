@@ -1,0 +1,68 @@
+#pragma once
+
+#include "editor/format/detail/cmark_parser.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <deque>
+#include <vector>
+
+namespace zorel::editor::format {
+
+// The exact text of something a note holds that the document has no node for. A block's
+// kind names it ("table", "html", "footnote"); inline source has none.
+struct KeptSource {
+    QByteArray kind;
+    QByteArray text;
+};
+
+// Finds, in a parsed note, what is kept as source: tables, footnote definitions, HTML
+// blocks and inline HTML the reader would not read back as they stand, footnote references
+// and linked images. Each is replaced by a custom node whose user data points at its
+// KeptSource and whose HTML is what the HTML reader takes back as source.
+class SourceKeeper {
+public:
+    SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store, cmark_mem* mem);
+
+    // The footnote definitions in cmark's numbering, for references whose place in the text
+    // is not known.
+    void nameFootnotes(const std::vector<cmark_node*>& definitions);
+
+    // Called for each node entered, in document order; true when the node is kept whole, so
+    // that what is inside it needs no walk.
+    bool visit(cmark_node* node);
+    // Puts the custom nodes in place of what visit() kept.
+    void replaceKept();
+
+private:
+    struct OpenTag {
+        QByteArray name;
+        bool kept;
+    };
+
+    void keep(cmark_node* node, QByteArray kind, QByteArray text);
+    bool visitInlineHtml(cmark_node* node);
+    QByteArray lineSlice(cmark_node* node) const;
+    QByteArray blockLines(int first, int last, int column) const;
+    QByteArray tableSource(cmark_node* table) const;
+    QByteArray footnoteDefinitionSource(cmark_node* definition) const;
+    QByteArray footnoteReferenceSource(cmark_node* reference) const;
+
+    const QByteArray& m_utf8;
+    mutable QList<QByteArray> m_lines; // split when first needed
+    std::deque<KeptSource>& m_store;
+    cmark_mem* m_mem;
+    cmark_syntax_extension* m_table;
+    std::vector<std::pair<cmark_node*, KeptSource*>> m_kept;
+    std::vector<QByteArray> m_footnoteLabels;
+    cmark_node* m_inlineParent = nullptr; // the block whose inline HTML m_openTags tracks
+    std::vector<OpenTag> m_openTags;
+};
+
+// Whether an HTML block reads into nodes that write back as the same content: only the
+// elements the document has nodes and marks for, with no attribute it would drop, properly
+// nested, and no comment or declaration.
+bool htmlBlockReadsAsNodes(QByteArrayView html);
+
+} // namespace zorel::editor::format
