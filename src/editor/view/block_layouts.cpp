@@ -71,7 +71,7 @@ BlockLayouts::~BlockLayouts() = default;
 
 BlockLook BlockLayouts::lookFor(const BlockBox& box) const {
     const Node& node = box.node;
-    if (node.type() == NodeType::CodeBlock) {
+    if (isPlainTextBlockType(node.type())) {
         const QFont font = m_style.codeFont(m_style.codeBlockPx);
         return {font, m_style.bodyText, m_style.codeBlockPx * m_style.codeLineHeight, false, true};
     }
@@ -103,6 +103,13 @@ std::unique_ptr<BlockBox> BlockLayouts::makeBox(const Node& node, Quoting quotin
         const double x = m_style.codePaddingX + codeBorder;
         const double y = m_style.codePaddingY + codeBorder;
         box->padding = QMarginsF(x, y, x, y);
+        break;
+    }
+    case NodeType::SourceBlock: {
+        // Room above the text for the label that names what the source is.
+        const double x = m_style.codePaddingX + codeBorder;
+        const double y = m_style.codePaddingY + codeBorder;
+        box->padding = QMarginsF(x, y + m_style.sourceLabelPx * m_style.lineHeight, x, y);
         break;
     }
     default:
@@ -655,7 +662,7 @@ void BlockLayouts::changeIn(BlockBox& container, double contentTop, int contentS
 
 void BlockLayouts::scrollCodeBlockTo(int pos) {
     changeTextBlockAt(pos, [&](BlockBox& box, int contentStart) {
-        if (box.node.type() != NodeType::CodeBlock || !box.text)
+        if (!isPlainTextBlockType(box.node.type()) || !box.text)
             return false;
         constexpr double margin = 8;
         const double visible = box.contentWidth();
@@ -675,7 +682,7 @@ void BlockLayouts::scrollCodeBlockTo(int pos) {
 bool BlockLayouts::scrollCodeBlockBy(int pos, double dx) {
     bool moved = false;
     changeTextBlockAt(pos, [&](BlockBox& box, int) {
-        if (box.node.type() != NodeType::CodeBlock || !box.text)
+        if (!isPlainTextBlockType(box.node.type()) || !box.text)
             return false;
         const double limit = std::max(0.0, box.text->naturalWidth() - box.contentWidth() + 2);
         const double next = std::clamp(box.scrollX + dx, 0.0, limit);

@@ -233,6 +233,10 @@ std::optional<Target> horizontal(const BlockLayouts& layouts, const Target& from
                 next = text.fromLayoutOffset(
                     dir > 0 ? text.layout().nextCursorPosition(layoutOffset, mode)
                             : text.layout().previousCursorPosition(layoutOffset, mode));
+                // Inside kept source the layout's step lands back where it started: the
+                // source is passed as one piece.
+                if (next == offset)
+                    next = offset + dir;
             }
             return Target{Target::Kind::Text, block->start + 1 + std::clamp(next, 0, length)};
         }

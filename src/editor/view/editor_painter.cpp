@@ -1,5 +1,6 @@
 #include "editor/view/editor_painter.h"
 
+#include "editor/commands/task_items.h"
 #include "editor/view/coords.h"
 
 #include <QFontMetricsF>
@@ -96,7 +97,7 @@ void EditorPainter::paintBox(QPainter& painter, const BlockLayouts& layouts,
 void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
                               const PaintInput& input) const {
     const BlockBox& box = *placed.box;
-    const bool codeBlock = box.node.type() == NodeType::CodeBlock;
+    const bool codeBlock = isPlainTextBlockType(box.node.type());
     painter.save();
     if (codeBlock) {
         const QRectF rect = boxRect(placed).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -105,6 +106,8 @@ void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
         painter.drawRoundedRect(rect, m_style.codeRadius, m_style.codeRadius);
         painter.setClipRect(boxRect(placed).adjusted(1, 1, -1, -1), Qt::IntersectClip);
     }
+    if (box.node.type() == NodeType::SourceBlock)
+        paintSourceLabel(painter, placed);
     if (!box.text) {
         painter.restore();
         return;
@@ -164,7 +167,20 @@ void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
     if (text.preeditOffset() >= 0) {
         QTextCharFormat composing;
         composing.setFontUnderline(true);
-        overlays.append({text.preeditOffset(), text.preeditLength(), composing});
+        overlays.append(
+            {text.toLayoutOffset(text.preeditOffset()), text.preeditLength(), composing});
+    }
+    // A task's marker shows as a box in place of its text.
+    const commands::TaskState task =
+        placed.parent && placed.parent->node.type() == NodeType::ListItem && placed.index == 0
+            ? commands::taskMarkerOf(box.node)
+            : commands::TaskState::NotATask;
+    if (task != commands::TaskState::NotATask) {
+        QTextCharFormat hidden;
+        hidden.setForeground(Qt::transparent);
+        overlays.append(
+            {text.toLayoutOffset(0), text.toLayoutOffset(3) - text.toLayoutOffset(0), hidden});
+        paintTaskBox(painter, text, origin, task == commands::TaskState::Done);
     }
     // Runs without a colour of their own take the block's, from the pen.
     painter.setPen(text.color());
@@ -176,6 +192,59 @@ void EditorPainter::paintText(QPainter& painter, const PlacedBox& placed,
         painter.setFont(layout.font());
         const QTextLine line = layout.lineAt(0);
         painter.drawText(origin + QPointF(0, line.y() + line.ascent()), input.placeholderText);
+    }
+    painter.restore();
+}
+
+namespace {
+
+// What a source block holds, in words.
+QString sourceLabel(const Node& block) {
+    const QString kind = block.attrs().value(QLatin1String("kind")).toString();
+    if (kind == u"table")
+        return QStringLiteral("Table");
+    if (kind == u"frontMatter")
+        return QStringLiteral("Front matter");
+    if (kind == u"footnote")
+        return QStringLiteral("Footnote");
+    return QStringLiteral("HTML");
+}
+
+} // namespace
+
+void EditorPainter::paintSourceLabel(QPainter& painter, const PlacedBox& placed) const {
+    const BlockBox& box = *placed.box;
+    const QFont font = m_style.textFont(m_style.sourceLabelPx);
+    const QFontMetricsF metrics(font);
+    const QRectF rect = boxRect(placed);
+    const double top = rect.top() + m_style.codePaddingY * 0.6;
+    painter.setFont(font);
+    painter.setPen(m_style.mutedText);
+    painter.drawText(QPointF(rect.left() + box.padding.left(), top + metrics.ascent()),
+                     sourceLabel(box.node));
+}
+
+void EditorPainter::paintTaskBox(QPainter& painter, const TextBlockLayout& text, QPointF origin,
+                                 bool done) const {
+    const std::vector<QRectF> marker = text.rangeRects(0, 3);
+    if (marker.empty())
+        return;
+    const QRectF area = marker.front().translated(origin);
+    const double side = std::min(area.height(), m_style.bodyPx) * 0.95;
+    const QRectF square(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(done ? m_style.accent : m_style.mutedText, 1.2));
+    painter.setBrush(done ? m_style.accent : Qt::transparent);
+    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    if (done) {
+        QPainterPath tick;
+        tick.moveTo(square.left() + side * 0.25, square.top() + side * 0.52);
+        tick.lineTo(square.left() + side * 0.43, square.top() + side * 0.70);
+        tick.lineTo(square.left() + side * 0.76, square.top() + side * 0.32);
+        painter.setPen(QPen(m_style.background, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
     }
     painter.restore();
 }

@@ -49,6 +49,9 @@ private:
                   const PaintInput& input) const;
     void paintText(QPainter& painter, const PlacedBox& placed, const PaintInput& input) const;
     void paintListMarker(QPainter& painter, const PlacedBox& item) const;
+    void paintSourceLabel(QPainter& painter, const PlacedBox& placed) const;
+    void paintTaskBox(QPainter& painter, const TextBlockLayout& text, QPointF origin,
+                      bool done) const;
     void paintImage(QPainter& painter, const PlacedBox& placed) const;
     void paintSelectedBlocks(QPainter& painter, const BlockLayouts& layouts, const QRectF& exposed,
                              const PaintInput& input) const;

@@ -3,6 +3,8 @@
 
 #include "editor/view/editor_view.h"
 
+#include "editor/commands/task_items.h"
+
 #include "editor/view/key_input.h"
 
 #include "editor/commands/delete_commands.h"
@@ -325,6 +327,15 @@ void EditorView::mousePressEvent(QMouseEvent* event) {
     const Target target = coords::targetAt(*m_layouts, point);
     const Selection& selection = state().selection();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+
+    // A click on a task's box ticks it or clears it.
+    if (!shift && target.kind == Target::Kind::Text) {
+        const ResolvedPos at = state().doc().resolve(target.pos);
+        if (at.depth() > 0 && at.parentOffset() < 3 &&
+            commands::toggleTask(at.before())(state(),
+                                              [this](Transaction tr) { dispatch(std::move(tr)); }))
+            return;
+    }
 
     // A third click soon after a double click selects the whole block.
     const bool tripleClick =

@@ -58,6 +58,7 @@ struct EditorViewStyle {
     double codePaddingX = 1.2 * rem;
     double codePaddingY = rem;
     double codeRadius = 8;
+    double sourceLabelPx = 0.75 * rem; // the label naming what a source block holds
     double inlineCodeRadius = 3;
     double inlineCodePaddingX = 0.4; // em
     double ruleMargin = 1.5 * rem;

@@ -84,6 +84,21 @@ TextBlockLayout::TextBlockLayout(const Node& block, const BlockLook& look,
     QList<QTextLayout::FormatRange> formats;
     for (const Node& child : block.content()) {
         const int offset = int(text.size());
+        const int contentOffset = m_length;
+        m_length += child.nodeSize();
+        if (child.type() == NodeType::InlineSource) {
+            // Source shows as its text, dimmed, and is passed over as one piece.
+            const QString source = child.attrs().value(QLatin1String("text")).toString();
+            QString shown = source.isEmpty() ? QStringLiteral(" ") : source;
+            shown.replace(u'\n', u' ');
+            text += shown;
+            bool isCode = false;
+            QTextCharFormat format = runFormat(child.marks(), look, style, &isCode);
+            format.setForeground(style.mutedText);
+            formats.append({offset, int(shown.size()), format});
+            m_expansions.push_back({contentOffset, int(shown.size())});
+            continue;
+        }
         if (child.isText()) {
             // Qt breaks lines only at line separators; a code block's line feeds become
             // those, one character for one.
@@ -97,7 +112,8 @@ TextBlockLayout::TextBlockLayout(const Node& block, const BlockLook& look,
                 if (format.isValid() && !format.properties().isEmpty())
                     formats.append({offset, int(child.textValue().size()), format});
                 if (isCode)
-                    m_codeRuns.push_back({offset, offset + int(child.textValue().size())});
+                    m_codeRuns.push_back(
+                        {contentOffset, contentOffset + int(child.textValue().size())});
             }
         } else {
             // A hard break, or any other inline leaf: one character, so that offsets stay
@@ -151,20 +167,47 @@ void TextBlockLayout::setPreedit(int offset, const QString& text) {
         return;
     m_preeditOffset = text.isEmpty() ? -1 : offset;
     m_preedit = text;
-    m_layout.setPreeditArea(m_preeditOffset, text);
+    m_layout.setPreeditArea(m_preeditOffset < 0 ? -1 : expanded(m_preeditOffset), text);
     layOut();
 }
 
+int TextBlockLayout::expanded(int offset) const {
+    int layoutOffset = offset;
+    for (const Expansion& e : m_expansions) {
+        if (e.offset >= offset)
+            break;
+        layoutOffset += e.length - 1;
+    }
+    return layoutOffset;
+}
+
+int TextBlockLayout::collapsed(int layoutOffset) const {
+    int shift = 0;
+    for (const Expansion& e : m_expansions) {
+        const int start = e.offset + shift;
+        if (layoutOffset <= start)
+            break;
+        if (layoutOffset < start + e.length)
+            return e.offset + (layoutOffset - start > e.length / 2 ? 1 : 0);
+        shift += e.length - 1;
+    }
+    return layoutOffset - shift;
+}
+
 int TextBlockLayout::toLayoutOffset(int offset) const {
+    const int layoutOffset = expanded(offset);
     if (m_preeditOffset >= 0 && offset > m_preeditOffset)
-        return offset + int(m_preedit.size());
-    return offset;
+        return layoutOffset + int(m_preedit.size());
+    return layoutOffset;
 }
 
 int TextBlockLayout::fromLayoutOffset(int layoutOffset) const {
-    if (m_preeditOffset < 0 || layoutOffset <= m_preeditOffset)
-        return layoutOffset;
-    return std::max(m_preeditOffset, layoutOffset - int(m_preedit.size()));
+    if (m_preeditOffset >= 0) {
+        const int preeditAt = expanded(m_preeditOffset);
+        if (layoutOffset > preeditAt)
+            layoutOffset = std::max(preeditAt, layoutOffset - int(m_preedit.size()));
+    }
+    return collapsed(layoutOffset);
 }
 
 int TextBlockLayout::lineIndexAt(int offset) const {

@@ -29,8 +29,9 @@ struct CodeRun {
     int to;
 };
 
-// The laid-out text of one text block. Offsets are offsets into the block's content, which
-// equal its text's character offsets: a hard break is one line separator character.
+// The laid-out text of one text block. Offsets are offsets into the block's content: a hard
+// break is one line separator character, and kept inline source, one position in the
+// content, shows its whole text (layout offsets step over it).
 class TextBlockLayout {
 public:
     TextBlockLayout(const Node& block, const BlockLook& look, const EditorViewStyle& style,
@@ -39,7 +40,7 @@ public:
     double height() const { return m_height; }
     // The natural width of the longest line (for code blocks, which scroll sideways).
     double naturalWidth() const { return m_naturalWidth; }
-    int length() const { return int(m_layout.text().size()); }
+    int length() const { return m_length; }
     const QTextLayout& layout() const { return m_layout; }
     const QColor& color() const { return m_look.color; }
     const std::vector<CodeRun>& codeRuns() const { return m_codeRuns; }
@@ -63,12 +64,21 @@ public:
     // The rectangles that cover the text between two offsets, line by line.
     std::vector<QRectF> rangeRects(int from, int to) const;
 
-    // Layout offsets move behind composed text; these convert between the two.
+    // Layout offsets move behind composed text and kept source; these convert between the
+    // two. A layout offset inside kept source goes to the nearer side of it.
     int toLayoutOffset(int offset) const;
     int fromLayoutOffset(int layoutOffset) const;
 
 private:
     void layOut();
+    int expanded(int offset) const;
+    int collapsed(int layoutOffset) const;
+
+    // A piece of inline content that shows more characters than the one position it takes.
+    struct Expansion {
+        int offset; // in the content
+        int length; // in the layout
+    };
 
     QTextLayout m_layout;
     BlockLook m_look;
@@ -78,6 +88,8 @@ private:
     std::vector<double> m_lineTops;
     std::vector<double> m_lineBoxHeights;
     std::vector<CodeRun> m_codeRuns;
+    std::vector<Expansion> m_expansions;
+    int m_length = 0;
     int m_preeditOffset = -1;
     QString m_preedit;
 };

@@ -50,6 +50,42 @@ TEST(EditorViewTest, AClickPlacesTheCursorInListsQuotesAndCodeBlocks) {
     }
 }
 
+TEST(EditorViewTest, ASourceBlockIsEditedAsPlainText) {
+    const Doc d = doc(p("intro"), sourceAt("table", "| a |\n|---|<c>"), p("end"));
+    ShownEditor editor(d);
+    editor.click(editor.pointAt(d.tag("c")));
+    ASSERT_EQ(editor.selection().head(), d.tag("c"));
+    editor.key(Qt::Key_Return);
+    QTest::keyClicks(editor.view.get(), QStringLiteral("| *b* |"));
+    EXPECT_EQ(editor.view->state().doc(),
+              doc(p("intro"), source("table", "| a |\n|---|\n| *b* |"), p("end")).node);
+}
+
+TEST(EditorViewTest, InlineSourceIsPassedOverAndDeletedAsOnePiece) {
+    const Doc d = doc(p("a<a>", inlineSource("<kbd>"), "b"));
+    ShownEditor editor(d);
+    // The caret steps over the whole tag, which the click beyond it lands after.
+    editor.key(Qt::Key_Right);
+    EXPECT_EQ(editor.selection().head(), d.tag("a") + 1);
+    editor.click(editor.pointAt(d.tag("a") + 2));
+    EXPECT_EQ(editor.selection().head(), d.tag("a") + 2);
+    editor.key(Qt::Key_Left);
+    editor.key(Qt::Key_Backspace);
+    EXPECT_EQ(editor.view->state().doc(), doc(p("ab")).node);
+}
+
+TEST(EditorViewTest, AClickOnATaskBoxTicksItInOneUndoStep) {
+    const Doc d = doc(ul(li(p("<t>[ ] buy milk")), li(p("plain"))), p());
+    ShownEditor editor(d);
+    editor.click(editor.pointAt(d.tag("t") + 1));
+    EXPECT_EQ(editor.view->state().doc(), doc(ul(li(p("[x] buy milk")), li(p("plain"))), p()).node);
+    editor.view->session().undo();
+    EXPECT_EQ(editor.view->state().doc(), d.node);
+    // Anywhere else in the text the click places the cursor.
+    editor.click(editor.pointAt(d.tag("t") + 6));
+    EXPECT_EQ(editor.selection().head(), d.tag("t") + 6);
+}
+
 TEST(EditorViewTest, ShiftClickAndShiftArrowsExtendTheSelection) {
     const Doc d = doc(p("<a>one two <b>three"));
     ShownEditor editor(d);
