@@ -56,7 +56,7 @@ MarkSet marksAtSelection(const Transaction& tr) {
 
 bool inCodeBlock(const Selection& selection) {
     return selection.kind() == Selection::Kind::Text &&
-           selection.resolvedFrom().parent().type() == NodeType::CodeBlock;
+           isPlainTextBlockType(selection.resolvedFrom().parent().type());
 }
 
 void putCursorAtEndOfCode(Transaction& tr, int from, int to) {

@@ -143,7 +143,7 @@ std::optional<Fragment> rewritten(const Fragment& content);
 
 // The node with the rules applied; none when they change nothing in it.
 std::optional<Node> withRulesApplied(const Node& node) {
-    if (node.type() == NodeType::CodeBlock || node.isLeaf())
+    if (isPlainTextBlockType(node.type()) || node.isLeaf())
         return std::nullopt;
     if (node.isTextblock()) {
         InlineText text(node);

@@ -3,12 +3,11 @@
 
 #include "editor/view/editor_view.h"
 
-#include "editor/commands/task_items.h"
-
 #include "editor/view/key_input.h"
 
 #include "editor/commands/delete_commands.h"
 #include "editor/commands/drag_drop.h"
+#include "editor/commands/task_items.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -332,8 +331,7 @@ void EditorView::mousePressEvent(QMouseEvent* event) {
     if (!shift && target.kind == Target::Kind::Text) {
         const ResolvedPos at = state().doc().resolve(target.pos);
         if (at.depth() > 0 && at.parentOffset() < 3 &&
-            commands::toggleTask(at.before())(state(),
-                                              [this](Transaction tr) { dispatch(std::move(tr)); }))
+            runCommand(commands::toggleTask(at.before())))
             return;
     }
 
