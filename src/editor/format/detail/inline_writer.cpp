@@ -217,8 +217,9 @@ private:
             ++common;
         closeTo(common);
         // White space alone in marks that would open emphasis is written as the white space
-        // alone: the delimiters would hold nothing (a bold space is just a space).
-        if (std::all_of(text.begin(), text.end(), isMarkdownSpace) &&
+        // alone: the delimiters would hold nothing (a bold space is just a space). Kept source
+        // has no text here and is never white space.
+        if (!source && std::all_of(text.begin(), text.end(), isMarkdownSpace) &&
             std::any_of(marks.begin() + common, marks.end(),
                         [](const Mark* mark) { return isEmphasis(mark->type); })) {
             writePendingSpace();
