@@ -14,7 +14,15 @@ public:
     Generator(std::mt19937& random, DocumentShape shape) : m_random(random), m_shape(shape) {}
 
     Node document() {
-        std::vector<Node> blocks = blockList(0, 1 + below(6));
+        std::vector<Node> blocks;
+        if (chance(10))
+            blocks.push_back(source(QStringLiteral("frontMatter"),
+                                    {"---\ntitle: Notes\ntags: [a, b]\n---", "+++\nx = 1\n+++"}));
+        for (Node& block : blockList(0, 1 + below(6)))
+            blocks.push_back(std::move(block));
+        // A footnote reference reads as one only when its definition is there.
+        if (m_referencesFootnote && !m_definesFootnote)
+            blocks.push_back(source(QStringLiteral("footnote"), {"[^n]: the note"}));
         return Node::create(NodeType::Doc, {}, Fragment(std::move(blocks)));
     }
 
@@ -23,6 +31,7 @@ private:
         QString text;
         MarkSet marks;
         bool hardBreak = false;
+        QString source; // kept inline source, written as it stands; no text then
     };
 
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_random)); }
@@ -144,6 +153,8 @@ private:
                         {QStringLiteral(" "), chance(50) ? spaceMarks(set) : MarkSet{}});
                 if (allowBreaks && (i > 0 || s > 0) && chance(10))
                     segments.push_back({{}, {}, true});
+                if (chance(8))
+                    segments.push_back({{}, {}, false, inlineSource()});
                 segments.push_back({phrase(), set});
             }
         }
@@ -159,7 +170,7 @@ private:
     // emphasis, nor twice in a row; no empty inline code.
     static void hold(std::vector<Segment>& segments) {
         auto isSpaceAt = [&](size_t i, bool atEnd) {
-            const QString& text = segments[i].text;
+            const QString& text = segments[i].text; // empty for kept source
             return !segments[i].hardBreak && !text.isEmpty() &&
                    (atEnd ? text.back() : text.front()) == u' ';
         };
@@ -168,7 +179,7 @@ private:
             changed = false;
             for (size_t i = 0; i < segments.size(); ++i) {
                 Segment& segment = segments[i];
-                if (segment.hardBreak)
+                if (segment.hardBreak || !segment.source.isEmpty())
                     continue;
                 const bool breakBefore = i == 0 || segments[i - 1].hardBreak;
                 const bool breakAfter = i + 1 == segments.size() || segments[i + 1].hardBreak;
@@ -189,8 +200,9 @@ private:
                 }
             }
             const auto empty =
-                std::remove_if(segments.begin(), segments.end(),
-                               [](const Segment& s) { return !s.hardBreak && s.text.isEmpty(); });
+                std::remove_if(segments.begin(), segments.end(), [](const Segment& s) {
+                    return !s.hardBreak && s.source.isEmpty() && s.text.isEmpty();
+                });
             changed = changed || empty != segments.end();
             segments.erase(empty, segments.end());
             // Hard breaks only between text.
@@ -217,6 +229,12 @@ private:
                 nodes.push_back(Node::create(NodeType::HardBreak));
                 continue;
             }
+            if (!segment.source.isEmpty()) {
+                flush();
+                nodes.push_back(
+                    Node::create(NodeType::InlineSource, {{"text", segment.source}}, {}, {}));
+                continue;
+            }
             if (!text.isEmpty() && !(marks == segment.marks))
                 flush();
             marks = segment.marks;
@@ -224,6 +242,60 @@ private:
         }
         flush();
         return nodes;
+    }
+
+    // HTML the document has no marks for, a comment, a footnote reference or a linked image.
+    QString inlineSource() {
+        static const std::vector<QString> sources{
+            "<kbd>",
+            "</kbd>",
+            "<sup>",
+            "</sup>",
+            "<!-- c -->",
+            "<img src=\"a.png\" width=\"40\">",
+            "[![a](i.png)](https://x.org)",
+            "[^n]",
+        };
+        const QString& picked = pick(sources);
+        if (picked == u"[^n]")
+            m_referencesFootnote = true;
+        return picked;
+    }
+
+    // A source block of the kinds that stand anywhere; footnote definitions only at the top.
+    Node sourceBlock(int depth) {
+        switch (below(depth == 0 ? 3 : 2)) {
+        case 0:
+            return source(QStringLiteral("table"),
+                          {"| a | b |\n|---|:-:|\n| `c` | d \\| e |", "| x |\n| - |"});
+        case 1:
+            return source(QStringLiteral("html"),
+                          {"<!-- note -->", "<a id=\"install\"></a>",
+                           "<table>\n  <tr><td>1</td></tr>\n</table>",
+                           "<details>\n<summary>More</summary>\n</details>"});
+        default:
+            m_definesFootnote = true;
+            return source(QStringLiteral("footnote"),
+                          {"[^n]: the note", "[^long]: First\n    more"});
+        }
+    }
+
+    Node source(const QString& kind, const std::vector<QString>& texts) {
+        return Node::create(NodeType::SourceBlock, {{"kind", kind}},
+                            Fragment::from(Node::text(pick(texts))));
+    }
+
+    // The paragraph with a task's marker before its text.
+    Node asTask(const Node& paragraph) {
+        const QString marker = pick(std::vector<QString>{"[ ] ", "[x] ", "[X] "});
+        std::vector<Node> content{Node::text(marker)};
+        for (const Node& child : paragraph.content()) {
+            if (content.size() == 1 && child.isText() && child.marks().empty())
+                content[0] = Node::text(marker + child.textValue());
+            else
+                content.push_back(child);
+        }
+        return Node::create(NodeType::Paragraph, {}, Fragment(std::move(content)));
     }
 
     Node paragraph() {
@@ -259,6 +331,10 @@ private:
         if (chance(50))
             attrs.insert("language",
                          pick(std::vector<QString>{"cpp", "text", "c++", "x_y", "a`b"}));
+        // The rest of a fence's info string after the language.
+        if (attrs.contains("language") && chance(30))
+            attrs.insert("meta", pick(std::vector<QString>{"title=\"a.py\"", "{linenos=true} 10.0",
+                                                           " two  spaces"}));
         return Node::create(NodeType::CodeBlock, attrs,
                             text.isEmpty() ? Fragment() : Fragment::from(Node::text(text)));
     }
@@ -275,7 +351,7 @@ private:
     // A list item's blocks. In a held tight list an item holds a paragraph and perhaps a list
     // that can follow it directly; anything else would read back loose.
     Node listItem(int depth, bool tight) {
-        std::vector<Node> blocks{paragraph()};
+        std::vector<Node> blocks{chance(20) ? asTask(paragraph()) : paragraph()};
         if (tight && !loose()) {
             if (depth < 3 && chance(30))
                 blocks.push_back(list(depth + 1, ListStart::CanFollowText, Looseness::Tight));
@@ -325,6 +401,8 @@ private:
         case 4:
             return codeBlock();
         case 5:
+            if (chance(30))
+                return sourceBlock(depth);
             return chance(50) ? image() : Node::create(NodeType::HorizontalRule);
         case 6:
         case 7:
@@ -343,6 +421,8 @@ private:
 
     std::mt19937& m_random;
     DocumentShape m_shape;
+    bool m_referencesFootnote = false;
+    bool m_definesFootnote = false;
 };
 
 bool isEmphasisMarked(const Node& text) {

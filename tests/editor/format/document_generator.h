@@ -6,12 +6,14 @@
 
 namespace zorel::editor::format::test {
 
-// Random documents over the whole schema: every block and mark, nesting, attributes, and
-// the characters markdown gives meaning to ("_*~[]<>&\#`!" and more) at every position of a
-// text. A `Held` document is one the reader can give, so that writing and reading it must
-// give it back; a `Loose` one also has what the reader never gives (white space at the
-// edges of blocks, marks and hard breaks, runs of spaces, empty blocks, lists whose
-// tightness cannot be written), whose first save must then be final.
+// Random documents over the whole schema: every block and mark, nesting, attributes, kept
+// source (front matter, tables, HTML, footnotes; inline HTML, footnote references, linked
+// images), task markers, fence info after the language, and the characters markdown gives
+// meaning to ("_*~[]<>&\#`!" and more) at every position of a text. A `Held` document is one the
+// reader can give, so that writing and reading it must give it back; a `Loose` one also has what
+// the reader never gives (white space at the edges of blocks, marks and hard breaks, runs of
+// spaces, empty blocks, lists whose tightness cannot be written), whose first save must then be
+// final.
 enum class DocumentShape { Held, Loose };
 
 Node generateDocument(std::mt19937& random, DocumentShape shape);
