@@ -5,7 +5,6 @@
 #include "editor/format/detail/markdown_escape.h"
 
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -141,16 +140,7 @@ void unescapeTaskMarker(QString& text) {
 bool sourceInterruptsParagraph(const Node& source) {
     if (source.attrs().value(QLatin1String("kind")).toString() != u"html")
         return false;
-    static const QRegularExpression opener(
-        QStringLiteral("^(?:<!--|<\\?|<![A-Za-z]|<!\\[CDATA\\[|<(?:script|pre|style|textarea)"
-                       "(?:[\\s>]|$)|</?(?:address|article|aside|base|basefont|blockquote|body|"
-                       "caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|"
-                       "figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|"
-                       "iframe|legend|li|link|main|menu|menuitem|nav|noframes|ol|optgroup|option|"
-                       "p|param|section|source|summary|table|tbody|td|tfoot|th|thead|title|tr|"
-                       "track|ul)(?:[\\s>]|/>|$))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return opener.match(source.textContent()).hasMatch();
+    return opensHtmlBlockInParagraph(source.textContent());
 }
 
 // Whether two blocks inside an item of a tight list may stand on consecutive lines, reading

@@ -69,6 +69,8 @@ const KeptCase keptCases[] = {
                "[![npm](https://img.org/npm.svg)](https://npm.org/x)"},
     {"badge_in_a_quote", "> [![a](i.png)](u) text"},
     {"bold_around_kbd", "Press **<kbd>x</kbd>** now"},
+    // A line break before HTML that would open a block where a line starts.
+    {"break_before_block_html", "a<br></div> b<br><!-- c -->"},
     // Task items, fence info, spaces in inline code.
     {"task_items", "- [ ] todo\n- [x] done\n- [X] also\n\n1. [ ] first"},
     {"task_marker_only_at_the_start", "- a \\[ \\] b\n\n\\[ \\] not in a list"},

@@ -102,8 +102,7 @@ CmarkParser::CmarkParser(Memory memory, Footnotes footnotes) {
     cmark_gfm_core_extensions_ensure_registered();
     if (memory == Memory::Arena)
         m_arena = std::make_unique<CmarkArena>();
-    const int parseOptions =
-        footnotes == Footnotes::Read ? options | CMARK_OPT_FOOTNOTES : options;
+    const int parseOptions = footnotes == Footnotes::Read ? options | CMARK_OPT_FOOTNOTES : options;
     m_parser = m_arena ? cmark_parser_new_with_mem(parseOptions, CmarkArena::allocator())
                        : cmark_parser_new(parseOptions);
     for (const char* name : {"table", "strikethrough"})

@@ -196,6 +196,11 @@ private:
         }
         // Text kept as written, in the form the HTML writer gives it.
         if (const HtmlTree::Attribute* source = m_tree.attribute(element, "data-inline-source")) {
+            // Inside inline code it is code like the rest (a tag in an unclosed code element).
+            if (findMarkType(marks, MarkType::Code)) {
+                addOwnedText(source->value, marks);
+                return;
+            }
             m_atoms.push_back(
                 Node::create(NodeType::InlineSource, {{"text", source->value}}, {}, marks));
             m_inline.push_back({QStringView(), marks, int(m_atoms.size()) - 1});
@@ -555,7 +560,14 @@ private:
                     run.add(u" ", *spaceMarks);
                 pendingSpace = false;
                 atStart = false;
-                run.add(text, item.marks);
+                // A line feed reaches code only from an HTML element that spans lines; in
+                // inline code it would be a space (which writes and reads back as one).
+                if (text.contains(u'\n')) {
+                    m_ownedTexts.push_back(text.toString().replace(u'\n', u' '));
+                    run.add(m_ownedTexts.back(), item.marks);
+                } else {
+                    run.add(text, item.marks);
+                }
                 continue;
             }
             for (qsizetype i = 0; i < text.size();) {

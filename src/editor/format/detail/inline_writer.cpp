@@ -366,6 +366,13 @@ private:
             ++keep;
         closeTo(qsizetype(keep));
         writePendingSpace();
+        // Kept source that would open an HTML block at the start of the next line (a closing
+        // "</div>", a comment) stays on this one, after the break as HTML.
+        if (next && next->type() == NodeType::InlineSource &&
+            opensHtmlBlockInParagraph(next->attrs().value(QLatin1String("text")).toString())) {
+            m_out += QLatin1String("<br>");
+            return;
+        }
         m_out += QLatin1String("\\\n");
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;

@@ -164,6 +164,19 @@ QString escapeLineStart(const QString& text, ParagraphLine line) {
     return text;
 }
 
+bool opensHtmlBlockInParagraph(const QString& text) {
+    static const QRegularExpression opener(
+        QStringLiteral("^(?:<!--|<\\?|<![A-Za-z]|<!\\[CDATA\\[|<(?:script|pre|style|textarea)"
+                       "(?:[\\s>]|$)|</?(?:address|article|aside|base|basefont|blockquote|body|"
+                       "caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|"
+                       "figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|"
+                       "iframe|legend|li|link|main|menu|menuitem|nav|noframes|ol|optgroup|option|"
+                       "p|param|section|source|summary|table|tbody|td|tfoot|th|thead|title|tr|"
+                       "track|ul)(?:[\\s>]|/>|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return opener.match(text).hasMatch();
+}
+
 QString escapeHeadingEnd(const QString& line) {
     qsizetype start = line.size();
     while (start > 0 && line[start - 1] == u'#')

@@ -27,6 +27,10 @@ QString quotedTitle(const QString& title);
 // decode references before backslash escapes, so that a backslash cannot keep them.
 QString encodeEntityStarts(const QString& text);
 
+// Whether a line that starts with this text starts an HTML block even where a paragraph is
+// open: comments, declarations, processing instructions and the tags of block elements.
+bool opensHtmlBlockInParagraph(const QString& text);
+
 // A trailing run of "#" that a heading line would drop as its closing sequence.
 QString escapeHeadingEnd(const QString& line);
 

@@ -3,8 +3,8 @@
 #include "editor/format/detail/cmark_html_tree.h"
 #include "editor/format/detail/costly_paragraphs.h"
 #include "editor/format/detail/costly_tables.h"
-#include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/footnotes.h"
+#include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/link_destination.h"
 
 #include <QList>
