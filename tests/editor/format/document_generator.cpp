@@ -31,7 +31,7 @@ private:
         QString text;
         MarkSet marks;
         bool hardBreak = false;
-        QString source; // kept inline source, written as it stands; no text then
+        QString source = {}; // kept inline source, written as it stands; no text then
     };
 
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_random)); }
@@ -199,6 +199,18 @@ private:
                     changed = true;
                 }
             }
+            // Kept source that would begin an HTML block at the start of the block: a comment,
+            // or a tag alone on its line. (After a hard break the writer keeps it on the line.)
+            for (size_t i = 0; i < segments.size(); ++i) {
+                const QString& source = segments[i].source;
+                const bool lineEnd = i + 1 == segments.size() || segments[i + 1].hardBreak;
+                if (i == 0 &&
+                    (source.startsWith(u"<!--") || (source.startsWith(u'<') && lineEnd))) {
+                    segments.erase(segments.begin() + qsizetype(i));
+                    changed = true;
+                    break;
+                }
+            }
             const auto empty =
                 std::remove_if(segments.begin(), segments.end(), [](const Segment& s) {
                     return !s.hardBreak && s.source.isEmpty() && s.text.isEmpty();
@@ -270,13 +282,15 @@ private:
                           {"| a | b |\n|---|:-:|\n| `c` | d \\| e |", "| x |\n| - |"});
         case 1:
             return source(QStringLiteral("html"),
-                          {"<!-- note -->", "<a id=\"install\"></a>",
+                          {"<!-- note -->", "<div id=\"install\"></div>",
                            "<table>\n  <tr><td>1</td></tr>\n</table>",
                            "<details>\n<summary>More</summary>\n</details>"});
-        default:
-            m_definesFootnote = true;
-            return source(QStringLiteral("footnote"),
-                          {"[^n]: the note", "[^long]: First\n    more"});
+        default: {
+            Node definition =
+                source(QStringLiteral("footnote"), {"[^n]: the note", "[^long]: First\n    more"});
+            m_definesFootnote = m_definesFootnote || definition.textContent().startsWith(u"[^n]");
+            return definition;
+        }
         }
     }
 
