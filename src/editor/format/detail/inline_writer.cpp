@@ -289,8 +289,10 @@ private:
         constexpr qsizetype bound = 64;
         qsizetype count = 0;
         for (size_t i = m_index + 1; i < m_items->size() && count < bound; ++i, ++count) {
+            // A hard break carries no marks and does not end one; kept source carries its own.
             const Node& item = *(*m_items)[i];
-            if (item.isText() && !markInSet(item.marks(), mark))
+            if ((item.isText() || item.type() == NodeType::InlineSource) &&
+                !markInSet(item.marks(), mark))
                 break;
         }
         return count;
@@ -374,6 +376,7 @@ private:
             return;
         }
         m_out += QLatin1String("\\\n");
+        m_footnoteLabelOpensLine = false;
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
@@ -387,6 +390,12 @@ private:
     }
 
     void writeText(QStringView text) {
+        if (m_footnoteLabelOpensLine && text.startsWith(u':')) {
+            // "[^label]:" at a line's start would define the footnote.
+            m_out += QLatin1String("\\:");
+            text = text.sliced(1);
+        }
+        m_footnoteLabelOpensLine = false;
         if (m_atLineStart) {
             QString escaped;
             appendEscapedMarkdownText(escaped, text);
@@ -402,7 +411,9 @@ private:
         if (source.startsWith(u'[') && m_out.endsWith(u'!') &&
             !m_out.endsWith(QLatin1String("\\!")))
             m_out.insert(m_out.size() - 1, u'\\');
+        const bool atLineStart = m_atLineStart;
         emitToken(source);
+        m_footnoteLabelOpensLine = atLineStart && source.startsWith(QLatin1String("[^"));
     }
 
     void writePendingSpace() {
@@ -410,12 +421,14 @@ private:
             return;
         m_out += m_pendingSpace;
         m_pendingSpace = {};
+        m_footnoteLabelOpensLine = false;
     }
 
     void emitToken(QStringView text) {
         m_tokens.push_back({m_out.size(), text.size()});
         m_out += text;
         m_atLineStart = false;
+        m_footnoteLabelOpensLine = false;
     }
 
     void openMark(const Mark& mark) {
@@ -670,6 +683,7 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     bool m_atLineStart = false;
+    bool m_footnoteLabelOpensLine = false; // kept "[^label]" is all the line holds so far
     ParagraphLine m_line = ParagraphLine::First;
     bool m_lineStartAfterBreak = false; // nothing but white space written since a hard break
     QString m_out;
