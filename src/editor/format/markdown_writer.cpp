@@ -134,11 +134,25 @@ void unescapeTaskMarker(QString& text) {
     }
 }
 
-// Whether kept source can start directly under a paragraph line: HTML that opens one of
-// the blocks that may interrupt a paragraph. (A table could, but cmark then reads the list
-// as loose all the same.)
+bool isList(const Node& block) {
+    return block.type() == NodeType::BulletList || block.type() == NodeType::OrderedList;
+}
+
+qsizetype leadingSpaces(const QString& text) {
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == u' ')
+        ++n;
+    return n;
+}
+
+// Whether kept source can start directly under a paragraph line: a footnote definition, or
+// HTML that opens one of the blocks that may interrupt a paragraph. (A table could, but cmark then
+// reads the list as loose all the same.)
 bool sourceInterruptsParagraph(const Node& source) {
-    if (source.attrs().value(QLatin1String("kind")).toString() != u"html")
+    const QString kind = source.attrs().value(QLatin1String("kind")).toString();
+    if (kind == u"footnote")
+        return true;
+    if (kind != u"html")
         return false;
     return opensHtmlBlockInParagraph(source.textContent());
 }
@@ -300,9 +314,14 @@ private:
         case NodeType::HorizontalRule:
             writeLine(u"---");
             break;
-        case NodeType::SourceBlock:
-            writeEachLine(block.textContent());
+        case NodeType::SourceBlock: {
+            QString text = block.textContent();
+            // Indented under a list, its first line would be read as the last item's.
+            if (index > 0 && isList(parent.child(index - 1)))
+                text.remove(0, leadingSpaces(text));
+            writeEachLine(text);
             break;
+        }
         case NodeType::Image: {
             const Attrs& attrs = block.attrs();
             QString line = QStringLiteral("![") +

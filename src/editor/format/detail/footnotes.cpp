@@ -5,8 +5,105 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace zorel::editor::format {
+
+namespace {
+
+// A line that defines a footnote whose label a line before it defines too.
+struct RepeatedLabel {
+    int line; // from 1, as cmark counts
+    qsizetype from;
+    qsizetype size;
+};
+
+std::vector<RepeatedLabel> repeatedLabels(const QByteArray& utf8, QSet<QString>& labels) {
+    std::vector<RepeatedLabel> repeated;
+    int number = 1;
+    for (qsizetype line = 0; line < utf8.size(); ++number) {
+        qsizetype at = line;
+        while (at < utf8.size() && (utf8[at] == ' ' || utf8[at] == '\t' || utf8[at] == '>'))
+            ++at;
+        if (QByteArrayView(utf8).sliced(at).startsWith("[^")) {
+            const qsizetype from = at + 2;
+            qsizetype end = from;
+            while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
+                ++end;
+            if (end > from && QByteArrayView(utf8).sliced(end).startsWith("]:")) {
+                // Labels match without regard to case.
+                const QString label =
+                    QString::fromUtf8(utf8.sliced(from, end - from)).toCaseFolded();
+                if (labels.contains(label))
+                    repeated.push_back({number, from, end - from});
+                labels.insert(label);
+            }
+        }
+        const qsizetype next = utf8.indexOf('\n', line);
+        line = next < 0 ? utf8.size() : next + 1;
+    }
+    return repeated;
+}
+
+// The lines that hold the text of some block: a definition cmark dropped holds none.
+QSet<int> linesWithBlocks(const QByteArray& utf8) {
+    CmarkParser parser(CmarkParser::Memory::Heap, Footnotes::Read);
+    const CmarkTree root = parser.parse(utf8 + referencesToEveryFootnote(utf8));
+    QSet<int> lines;
+    cmark_iter* iter = cmark_iter_new(root.get());
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        const int type = cmark_node_get_type(node);
+        const bool container = type == CMARK_NODE_DOCUMENT || type == CMARK_NODE_BLOCK_QUOTE ||
+                               type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM ||
+                               type == CMARK_NODE_FOOTNOTE_DEFINITION;
+        if (event != CMARK_EVENT_ENTER || container ||
+            (type & CMARK_NODE_TYPE_MASK) != CMARK_NODE_TYPE_BLOCK)
+            continue;
+        for (int line = cmark_node_get_start_line(node); line <= cmark_node_get_end_line(node);
+             ++line)
+            lines.insert(line);
+        cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+    }
+    cmark_iter_free(iter);
+    return lines;
+}
+
+// A label of `size` letters and digits that no definition uses and the text never names.
+std::optional<QByteArray> freshLabel(qsizetype size, const QSet<QString>& used,
+                                     const QByteArray& lowerText) {
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int n = 0; n < 1296; ++n) {
+        QByteArray label(size, '0');
+        for (qsizetype i = size - 1, rest = n; i >= 0 && rest > 0; --i, rest /= 36)
+            label[i] = digits[rest % 36];
+        if (!used.contains(QString::fromLatin1(label)) && !lowerText.contains("[^" + label + ']'))
+            return label;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
+    QSet<QString> labels;
+    const std::vector<RepeatedLabel> repeated = repeatedLabels(utf8, labels);
+    if (repeated.empty())
+        return utf8;
+    const QSet<int> withBlocks = linesWithBlocks(utf8);
+    const QByteArray lowerText = utf8.toLower();
+    QByteArray unique = utf8;
+    for (const RepeatedLabel& label : repeated) {
+        if (withBlocks.contains(label.line))
+            continue; // text of a block (code, a paragraph), not a dropped definition
+        if (const std::optional<QByteArray> fresh = freshLabel(label.size, labels, lowerText)) {
+            unique.replace(label.from, label.size, *fresh);
+            labels.insert(QString::fromLatin1(*fresh));
+        }
+    }
+    return unique;
+}
 
 QByteArray referencesToEveryFootnote(const QByteArray& utf8) {
     static const QRegularExpression definition(QStringLiteral(R"(^[ \t>]*\[\^([^\]\s]+)\]:)"),
@@ -23,6 +120,32 @@ QByteArray referencesToEveryFootnote(const QByteArray& utf8) {
     return references.isEmpty() ? QByteArray() : "\n\n" + references.toUtf8();
 }
 
+namespace {
+
+bool holdsBlocks(cmark_node* node) {
+    const int type = cmark_node_get_type(node);
+    return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
+}
+
+// The quote or list item, or the document, whose lines hold the line.
+cmark_node* innermostContainerAt(cmark_node* root, int line) {
+    cmark_node* container = root;
+    for (cmark_node* child = cmark_node_first_child(container); child;) {
+        if (holdsBlocks(child) && cmark_node_get_start_line(child) <= line &&
+            line <= cmark_node_get_end_line(child)) {
+            container = child;
+            child = cmark_node_first_child(child);
+        } else {
+            child = cmark_node_next(child);
+        }
+    }
+    // A list holds only items.
+    return cmark_node_get_type(container) == CMARK_NODE_LIST ? cmark_node_parent(container)
+                                                              : container;
+}
+
+} // namespace
+
 std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int addedLine) {
     cmark_node* added = nullptr;
     std::vector<cmark_node*> definitions;
@@ -38,20 +161,22 @@ std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int a
     cmark_node_free(added); // unlinks it
     for (cmark_node* definition : definitions)
         cmark_node_unlink(definition);
-    // In the order of the text, each before the first block that starts after it.
+    // In the order of the text, each back in the quote or list item it was written in,
+    // before the first block there that starts after it.
     std::vector<cmark_node*> byLine = definitions;
     std::stable_sort(byLine.begin(), byLine.end(), [](cmark_node* a, cmark_node* b) {
         return cmark_node_get_start_line(a) < cmark_node_get_start_line(b);
     });
-    cmark_node* before = cmark_node_first_child(root);
     for (cmark_node* definition : byLine) {
         const int line = cmark_node_get_start_line(definition);
+        cmark_node* parent = innermostContainerAt(root, line);
+        cmark_node* before = cmark_node_first_child(parent);
         while (before && cmark_node_get_start_line(before) <= line)
             before = cmark_node_next(before);
         if (before)
             cmark_node_insert_before(before, definition);
         else
-            cmark_node_append_child(root, definition);
+            cmark_node_append_child(parent, definition);
     }
     return definitions;
 }

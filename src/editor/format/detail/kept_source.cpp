@@ -30,6 +30,21 @@ QByteArray withoutCarriageReturns(QByteArray text) {
     return text;
 }
 
+// Blank lines at a block's end are the separation before the next block, which the writer
+// adds itself: kept, they would grow by one on every save.
+QByteArray withoutTrailingBlankLines(QByteArray text) {
+    while (text.endsWith('\n')) {
+        text.chop(1);
+        const qsizetype lineStart = text.lastIndexOf('\n') + 1;
+        const QByteArrayView line = QByteArrayView(text).sliced(lineStart);
+        if (lineStart == 0 ||
+            !std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            break;
+        text.truncate(lineStart);
+    }
+    return text;
+}
+
 QByteArray escapeHtml(const QByteArray& text) {
     QByteArray escaped;
     escaped.reserve(text.size());
@@ -170,9 +185,7 @@ bool SourceKeeper::visit(cmark_node* node) {
     }
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_HTML_BLOCK: {
-        QByteArray html = cmark_node_get_literal(node);
-        if (html.endsWith('\n'))
-            html.chop(1);
+        const QByteArray html = withoutTrailingBlankLines(cmark_node_get_literal(node));
         if (htmlBlockReadsAsNodes(html))
             return false;
         keep(node, "html", html);
@@ -229,7 +242,10 @@ bool SourceKeeper::visitInlineHtml(cmark_node* node) {
                                  [&](const OpenTag& t) { return t.name == name; });
         if (open != m_openTags.rend()) {
             kept = open->kept;
-            m_openTags.erase(std::prev(open.base()), m_openTags.end());
+            // A kept element is inert text to the HTML reader: closing it leaves the marks
+            // opened inside it open. Closing a mark closes what it holds.
+            const auto at = std::prev(open.base());
+            m_openTags.erase(at, kept ? std::next(at) : m_openTags.end());
         }
     } else if (tag) {
         kept = !readsAsMark(*tag);
@@ -334,8 +350,14 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
 }
 
 QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const {
-    return blockLines(cmark_node_get_start_line(definition), cmark_node_get_end_line(definition),
-                      1);
+    // Inside a quote or a list item its lines start where its label does.
+    const int first = cmark_node_get_start_line(definition);
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    const qsizetype label =
+        first >= 1 && first <= m_lines.size() ? m_lines[first - 1].indexOf("[^") : -1;
+    return blockLines(first, cmark_node_get_end_line(definition),
+                      int(std::max<qsizetype>(label, 0)) + 1);
 }
 
 QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {

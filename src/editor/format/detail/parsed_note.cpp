@@ -170,12 +170,15 @@ ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
     const QByteArray utf8 = splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
+    const bool mayHaveFootnotes = utf8.contains("[^");
+    // What cmark parses; kept source is taken from the text as written.
+    const QByteArray parsed = mayHaveFootnotes ? withRepeatedFootnoteLabelsMadeUnique(utf8) : utf8;
     const QByteArray references =
-        utf8.contains("[^") ? referencesToEveryFootnote(utf8) : QByteArray();
+        mayHaveFootnotes ? referencesToEveryFootnote(parsed) : QByteArray();
     if (!references.isEmpty()) {
         // The note goes before another is made: arenas live and die in stack order.
         auto note = std::make_unique<ParsedNote>(utf8.size(), Footnotes::Read);
-        note->root = note->parser.parse(utf8 + references);
+        note->root = note->parser.parse(parsed + references);
         if (const auto definitions =
                 restoreFootnotes(note->root.get(), int(utf8.count('\n')) + 3)) {
             prepareTree(*note, utf8, *definitions);
@@ -184,7 +187,7 @@ std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
     }
     auto note = std::make_unique<ParsedNote>(utf8.size(), references.isEmpty() ? Footnotes::Text
                                                                                : Footnotes::Read);
-    note->root = note->parser.parse(utf8);
+    note->root = note->parser.parse(parsed);
     prepareTree(*note, utf8, {});
     return note;
 }
