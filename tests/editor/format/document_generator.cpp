@@ -455,6 +455,13 @@ bool hasHeldInlineShape(const Node& block) {
         const Node& node = block.child(i);
         const bool breakBefore = i == 0 || block.child(i - 1).type() == NodeType::HardBreak;
         const bool breakAfter = i + 1 == count || block.child(i + 1).type() == NodeType::HardBreak;
+        if (node.type() == NodeType::InlineSource) {
+            // Kept source that would begin an HTML block at the start of the block.
+            const QString source = node.attrs().value(QLatin1String("text")).toString();
+            if (i == 0 && (source.startsWith(u"<!--") || (source.startsWith(u'<') && breakAfter)))
+                return false;
+            continue;
+        }
         if (!node.isText()) {
             // A heading is one line; a hard break at an end writes nothing.
             if (block.type() == NodeType::Heading || breakBefore || breakAfter)
@@ -501,14 +508,22 @@ bool hasHeldListShape(const Node& list) {
 
 bool hasHeldShape(const Node& document) {
     bool held = true;
+    bool referencesFootnote = false;
+    bool definesFootnote = false;
     document.descendants([&](const Node& node, int, const Node*, int) {
         if (node.type() == NodeType::Paragraph || node.type() == NodeType::Heading)
             held = held && hasHeldInlineShape(node);
         if (isList(node))
             held = held && hasHeldListShape(node);
-        return held && !node.isTextblock();
+        if (node.type() == NodeType::InlineSource)
+            referencesFootnote = referencesFootnote ||
+                                 node.attrs().value(QLatin1String("text")).toString() == u"[^n]";
+        if (node.type() == NodeType::SourceBlock)
+            definesFootnote = definesFootnote || node.textContent().startsWith(u"[^n]:");
+        return held;
     });
-    return held;
+    // A footnote reference is one only while its definition is there.
+    return held && (definesFootnote || !referencesFootnote);
 }
 
 Node generateDocument(std::mt19937& random, DocumentShape shape) {

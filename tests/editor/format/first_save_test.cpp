@@ -64,6 +64,13 @@ const TextCase textCases[] = {
     {"strike_opening_after_a_letter", "M<s><b>Done</b> <i>x</i></s>", "M<s>**Done** *x*</s>"},
     {"strike_inside_a_link_reaching_past_it", "[#](u)~~[**~** ](u)_~~",
      "[#**~~\\~~~** ](u)~~\\_~~"},
+    // Kept HTML: a mark opened inside a kept element stays open past its end; kept source
+    // ends no mark around it.
+    {"mark_opened_inside_kept_html", "~<div><u></div>", "\\~<div><u></div></u>"},
+    {"unclosed_comment_ending_a_list_item", "+ <!--\n1", "- <!--\n\n1"},
+    {"indented_html_under_a_list", "-\n-  :\n  <!--", "-\n- :\n\n<!--"},
+    {"link_and_italic_around_a_trailing_space_before_kept_html", "*[; ](x)*<d>*_*",
+     "[*;* ](x)<d>*\\_*"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),
@@ -139,6 +146,10 @@ const DocumentCase documentCases[] = {
     // written as HTML; bold and italic that open together inside words stay delimiters.
     {"italic_opening_where_bold_closes", doc(p(em(";"), strong(em("("), "#"))),
      "*;**(***<strong>#</strong>", std::nullopt},
+    {"footnote_reference_opening_a_line",
+     doc(p(inlineSource("[^n]"), ": a", br(), inlineSource("[^n]"), ":"),
+         source("footnote", "[^n]: d")),
+     "[^n]\\: a\\\n[^n]\\:\n\n[^n]: d", std::nullopt},
     {"bold_and_italic_inside_a_word", doc(p("a", strong(em("b")), "c")), "a***b***c", std::nullopt},
 };
 

@@ -61,6 +61,11 @@ const KeptCase keptCases[] = {
     {"footnote_between_paragraphs", "A[^1]\n\n[^1]: note\n\nB"},
     {"footnote_nothing_refers_to", "Text\n\n[^x]: https://example.com"},
     {"footnote_reference_in_a_list", "- a[^1]\n- b\n\n[^1]: n"},
+    {"footnote_in_a_quote", "x[^q]\n\n> [^q]: q\n> more"},
+    {"footnote_after_text_in_a_tight_item", "> - x\n>   [^q]: y\n\nz"},
+    {"footnote_in_a_loose_item", "- a\n\n  [^q]: q\n      more\n\n- b"},
+    // Every definition of a label stays, and a code block's text that looks like one too.
+    {"footnote_defined_twice", "x[^n]\n\n[^n]: a\n\n[^N]: b\n\n```\n[^n]: code\n```\n\n> [^n]: c"},
     // Inline source.
     {"inline_html", "2<sup>31</sup>-1 and <kbd>Ctrl</kbd>+<kbd>C</kbd>"},
     {"anchor_and_comment_inline", "Jump <a id=\"here\"></a>there <!-- hidden -->"},

@@ -54,6 +54,9 @@ private:
     std::optional<Node> simplify(const Node& node, const Accept& accept) {
         if (node.isText())
             return simplifyText(node, accept);
+        // Kept source is what the reader gave: only whole pieces of it go.
+        if (node.type() == NodeType::SourceBlock || node.type() == NodeType::InlineSource)
+            return std::nullopt;
         std::vector<Node> children = node.content().toVector();
         auto withChildren = [&](const std::vector<Node>& replaced) -> std::optional<Node> {
             const Fragment content = node.isTextblock() ? joinedText(replaced) : Fragment(replaced);
