@@ -134,6 +134,20 @@ void unescapeTaskMarker(QString& text) {
     }
 }
 
+// A fence's info string reads backslash escapes and character references as text does.
+QString escapeInfo(const QString& info) {
+    QString escaped;
+    for (qsizetype i = 0; i < info.size(); ++i) {
+        const char16_t next = i + 1 < info.size() ? info[i + 1].unicode() : u' ';
+        const bool beforePunctuation =
+            next > u' ' && next < 0x7f && !QChar::isLetterOrNumber(char32_t(next));
+        if (info[i] == u'\\' && beforePunctuation)
+            escaped += u'\\';
+        escaped += info[i];
+    }
+    return encodeEntityStarts(escaped);
+}
+
 bool isList(const Node& block) {
     return block.type() == NodeType::BulletList || block.type() == NodeType::OrderedList;
 }
@@ -290,7 +304,7 @@ private:
             if (!info.isEmpty() && meta.isString() && !meta.toString().isEmpty())
                 info += u' ' + meta.toString();
             const QString fence = fenceFor(code, info);
-            writeLine(fence + info);
+            writeLine(fence + escapeInfo(info));
             // Always a line feed after the code: the reader takes one away, so code that ends
             // with a line feed keeps it.
             writeEachLine(code);
@@ -316,8 +330,11 @@ private:
             break;
         case NodeType::SourceBlock: {
             QString text = block.textContent();
-            // Indented under a list, its first line would be read as the last item's.
-            if (index > 0 && isList(parent.child(index - 1)))
+            // Indented under a list, its first line would be read as the last item's; first
+            // in an item, its indent would move where the item's content starts.
+            const bool firstInItem = parent.type() == NodeType::ListItem &&
+                                     (index == 0 || (index == 1 && writesNothing(parent.child(0))));
+            if ((index > 0 && isList(parent.child(index - 1))) || firstInItem)
                 text.remove(0, leadingSpaces(text));
             writeEachLine(text);
             break;

@@ -69,6 +69,11 @@ const TextCase textCases[] = {
     {"mark_opened_inside_kept_html", "~<div><u></div>", "\\~<div><u></div></u>"},
     {"unclosed_comment_ending_a_list_item", "+ <!--\n1", "- <!--\n\n1"},
     {"indented_html_under_a_list", "-\n-  :\n  <!--", "-\n- :\n\n<!--"},
+    {"indented_html_first_in_an_item", "-\n\t<i>", "- <i>"},
+    {"backslash_before_punctuation_in_a_fence_info", "```\\\\<", "```\\\\<\n\n```"},
+    {"misnested_end_tag_in_kept_html", "<code><u></code>\n\n</u>[", "</u>\\["},
+    {"underline_over_a_break_before_bold_space", "<u>*<br><b>\u00a0</b>x</u>",
+     "<u>\\*</u>\\\n\u00a0<u>x</u>"},
     {"link_and_italic_around_a_trailing_space_before_kept_html", "*[; ](x)*<d>*_*",
      "[*;* ](x)<d>*\\_*"},
 };

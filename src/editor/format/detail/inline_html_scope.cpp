@@ -35,6 +35,13 @@ bool isVoidElement(const QByteArray& name) {
 
 } // namespace
 
+bool isFormattingElement(QByteArrayView name) {
+    static const char* const names[] = {"a", "b",     "big",    "code",   "em", "font", "i",
+                                        "s", "small", "strike", "strong", "tt", "u"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* candidate) { return name == candidate; });
+}
+
 void InlineHtmlScope::add(cmark_node* htmlInline) {
     cmark_node* block = blockOf(htmlInline);
     if (!block)
@@ -54,9 +61,16 @@ void InlineHtmlScope::add(cmark_node* htmlInline) {
         return;
     const QByteArray name = tag.mid(nameStart, pos - nameStart).toLower();
     if (closing) {
+        // Closing an element closes those inside it too, but the formatting ones open again
+        // after it and still need their end tags.
         const auto open = std::find(m_open.rbegin(), m_open.rend(), name);
-        if (open != m_open.rend())
-            m_open.erase(std::next(open).base(), m_open.end());
+        if (open != m_open.rend()) {
+            const auto inside = m_open.erase(std::next(open).base());
+            m_open.erase(
+                std::remove_if(inside, m_open.end(),
+                               [](const QByteArray& inner) { return !isFormattingElement(inner); }),
+                m_open.end());
+        }
     } else if (!tag.endsWith("/>") && !isVoidElement(name)) {
         m_open.push_back(name);
     }

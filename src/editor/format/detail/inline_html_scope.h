@@ -8,6 +8,10 @@
 
 namespace zorel::editor::format {
 
+// The elements an HTML parser opens again after an end tag of an element around them closed
+// them (bold, underline, code, ...), named in lower case.
+bool isFormattingElement(QByteArrayView name);
+
 // Keeps the elements that raw inline HTML opens inside the block that holds them. An HTML
 // parser carries an unclosed inline element such as "<code>" into every block that follows
 // (it reopens formatting elements after each block), so that one stray tag in a paragraph

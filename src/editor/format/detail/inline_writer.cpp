@@ -205,16 +205,8 @@ private:
         }
         const Mark* link = findMarkType(runMarks, MarkType::Link);
         const bool shortLink = link && isShortLink(run, *link, previous, next);
-        MarkOrder marks;
-        for (const Mark& mark : runMarks)
-            if (!(shortLink && mark.type == MarkType::Link))
-                marks.append(&mark);
-        reorderLikeOpen(marks);
-
-        qsizetype common = 0;
-        while (common < qsizetype(m_open.size()) && common < marks.size() &&
-               *m_open[size_t(common)].mark == *marks[common])
-            ++common;
+        MarkOrder marks = marksInOrder(run, shortLink);
+        const qsizetype common = stillOpen(marks);
         closeTo(common);
         // White space alone in marks that would open emphasis is written as the white space
         // alone: the delimiters would hold nothing (a bold space is just a space). Kept source
@@ -265,6 +257,25 @@ private:
             writeText(text);
         }
         m_pendingSpace = trailing;
+    }
+
+    // The run's marks in the order they open, those already open first where they can be.
+    MarkOrder marksInOrder(const Node& run, bool shortLink) const {
+        MarkOrder marks;
+        for (const Mark& mark : run.marks())
+            if (!(shortLink && mark.type == MarkType::Link))
+                marks.append(&mark);
+        reorderLikeOpen(marks);
+        return marks;
+    }
+
+    // How many of the open marks stay open for a run with these marks.
+    qsizetype stillOpen(const MarkOrder& marks) const {
+        qsizetype common = 0;
+        while (common < qsizetype(m_open.size()) && common < marks.size() &&
+               *m_open[size_t(common)].mark == *marks[common])
+            ++common;
+        return common;
     }
 
     // The short form "<address>" for a link whose text is exactly its address.
@@ -363,10 +374,18 @@ private:
         const bool textFollows = next && next->isText() &&
                                  !withoutLeadingLineSpace(next->textValue()).isEmpty() &&
                                  !findMarkType(next->marks(), MarkType::Code);
-        size_t keep = 0;
-        while (textFollows && keep < m_open.size() && markInSet(next->marks(), *m_open[keep].mark))
-            ++keep;
-        closeTo(qsizetype(keep));
+        // Those the text after it keeps open, as writing it will: the others close before
+        // the break, not at the start of the next line.
+        qsizetype keep = 0;
+        if (textFollows) {
+            const Node* afterNext =
+                m_index + 2 < m_items->size() ? (*m_items)[m_index + 2] : nullptr;
+            const Mark* link = findMarkType(next->marks(), MarkType::Link);
+            const bool shortLink =
+                link && isShortLink(*next, *link, (*m_items)[m_index], afterNext);
+            keep = stillOpen(marksInOrder(*next, shortLink));
+        }
+        closeTo(keep);
         writePendingSpace();
         // Kept source that would open an HTML block at the start of the next line (a closing
         // "</div>", a comment) stays on this one, after the break as HTML.

@@ -1,5 +1,7 @@
 #include "editor/format/detail/kept_source.h"
 
+#include "editor/format/detail/inline_html_scope.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -243,9 +245,16 @@ bool SourceKeeper::visitInlineHtml(cmark_node* node) {
         if (open != m_openTags.rend()) {
             kept = open->kept;
             // A kept element is inert text to the HTML reader: closing it leaves the marks
-            // opened inside it open. Closing a mark closes what it holds.
-            const auto at = std::prev(open.base());
-            m_openTags.erase(at, kept ? std::next(at) : m_openTags.end());
+            // opened inside it open. Closing a mark closes the marks it holds, but an HTML
+            // parser opens formatting elements (bold, underline, code, ...) again after it.
+            const auto at = m_openTags.erase(std::prev(open.base()));
+            if (!kept)
+                m_openTags.erase(std::remove_if(at, m_openTags.end(),
+                                                [](const OpenTag& inner) {
+                                                    return !inner.kept &&
+                                                           !isFormattingElement(inner.name);
+                                                }),
+                                 m_openTags.end());
         }
     } else if (tag) {
         kept = !readsAsMark(*tag);
