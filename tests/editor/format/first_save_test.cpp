@@ -70,6 +70,10 @@ const TextCase textCases[] = {
     {"unclosed_comment_ending_a_list_item", "+ <!--\n1", "- <!--\n\n1"},
     {"indented_html_under_a_list", "-\n-  :\n  <!--", "-\n- :\n\n<!--"},
     {"indented_html_first_in_an_item", "-\n\t<i>", "- <i>"},
+    // Delimiters next to a hard break or a tilde, which the reader passes over when it
+    // decides whether a delimiter opens or closes.
+    {"bold_opening_before_a_hard_break", "d<b>+<br>)", "d+\\\n**)**"},
+    {"bold_after_strike", "~~é<b>~~?", "~~é~~?"},
     {"backslash_before_punctuation_in_a_fence_info", "```\\\\<", "```\\\\<\n\n```"},
     {"misnested_end_tag_in_kept_html", "<code><u></code>\n\n</u>[", "</u>\\["},
     {"underline_over_a_break_before_bold_space", "<u>*<br><b>\u00a0</b>x</u>",
@@ -155,6 +159,9 @@ const DocumentCase documentCases[] = {
      doc(p(inlineSource("[^n]"), ": a", br(), inlineSource("[^n]"), ":"),
          source("footnote", "[^n]: d")),
      "[^n]\\: a\\\n[^n]\\:\n\n[^n]: d", std::nullopt},
+    {"footnote_reference_before_parentheses",
+     doc(p(inlineSource("[^n]"), "()", inlineSource("[^n]"), "[x]"), source("footnote", "[^n]: d")),
+     "[^n]\\()[^n]\\[x\\]\n\n[^n]: d", std::nullopt},
     {"bold_and_italic_inside_a_word", doc(p("a", strong(em("b")), "c")), "a***b***c", std::nullopt},
 };
 

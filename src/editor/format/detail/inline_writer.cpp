@@ -395,7 +395,7 @@ private:
             return;
         }
         m_out += QLatin1String("\\\n");
-        m_footnoteLabelOpensLine = false;
+        m_afterFootnoteLabel = FootnoteLabel::None;
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
@@ -409,12 +409,16 @@ private:
     }
 
     void writeText(QStringView text) {
-        if (m_footnoteLabelOpensLine && text.startsWith(u':')) {
-            // "[^label]:" at a line's start would define the footnote.
-            m_out += QLatin1String("\\:");
+        // "[^label]:" at a line's start would define the footnote, "[^label](" or "[^label]["
+        // would make it a link.
+        if ((m_afterFootnoteLabel == FootnoteLabel::OpeningLine && text.startsWith(u':')) ||
+            (m_afterFootnoteLabel != FootnoteLabel::None &&
+             (text.startsWith(u'(') || text.startsWith(u'[')))) {
+            m_out += u'\\';
+            m_out += text.front();
             text = text.sliced(1);
         }
-        m_footnoteLabelOpensLine = false;
+        m_afterFootnoteLabel = FootnoteLabel::None;
         if (m_atLineStart) {
             QString escaped;
             appendEscapedMarkdownText(escaped, text);
@@ -432,7 +436,8 @@ private:
             m_out.insert(m_out.size() - 1, u'\\');
         const bool atLineStart = m_atLineStart;
         emitToken(source);
-        m_footnoteLabelOpensLine = atLineStart && source.startsWith(QLatin1String("[^"));
+        if (source.startsWith(QLatin1String("[^")))
+            m_afterFootnoteLabel = atLineStart ? FootnoteLabel::OpeningLine : FootnoteLabel::InLine;
     }
 
     void writePendingSpace() {
@@ -440,14 +445,14 @@ private:
             return;
         m_out += m_pendingSpace;
         m_pendingSpace = {};
-        m_footnoteLabelOpensLine = false;
+        m_afterFootnoteLabel = FootnoteLabel::None;
     }
 
     void emitToken(QStringView text) {
         m_tokens.push_back({m_out.size(), text.size()});
         m_out += text;
         m_atLineStart = false;
-        m_footnoteLabelOpensLine = false;
+        m_afterFootnoteLabel = FootnoteLabel::None;
     }
 
     void openMark(const Mark& mark) {
@@ -571,10 +576,16 @@ private:
     }
 
     // The characters around the delimiter run a token belongs to: a closing "**" directly
-    // followed by an opening "*" is one run of three to a markdown reader.
+    // followed by an opening "*" is one run of three to a markdown reader. The reader passes over
+    // tildes there, as the strikethrough syntax asks it to.
     std::pair<QChar, QChar> around(const Token& t) const {
-        const auto [start, end] = delimiterRun(t);
-        return {charAt(start - 1), charAt(end)};
+        auto [before, after] = delimiterRun(t);
+        --before;
+        while (before >= 0 && m_out[before] == u'~')
+            --before;
+        while (after < m_out.size() && m_out[after] == u'~')
+            ++after;
+        return {charAt(before), charAt(after)};
     }
 
     // Where the run of unescaped delimiter characters holding a token starts and ends.
@@ -687,6 +698,13 @@ private:
                 const qsizetype unit = unitBefore(close.pos);
                 swapRanges(close.pos - unit, unit, close.len);
             }
+            // A hard break holds no marks: a delimiter moved next to one goes to its other
+            // side, where the text it marks is.
+            static constexpr QStringView hardBreak = u"\\\n";
+            while (!empty() && QStringView(m_out).sliced(open.pos + open.len).startsWith(hardBreak))
+                swapRanges(open.pos, open.len, hardBreak.size());
+            while (!empty() && QStringView(m_out).first(close.pos).endsWith(hardBreak))
+                swapRanges(close.pos - hardBreak.size(), hardBreak.size(), close.len);
             const bool removed = empty();
             if (removed) {
                 removeToken(close);
@@ -702,7 +720,9 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     bool m_atLineStart = false;
-    bool m_footnoteLabelOpensLine = false; // kept "[^label]" is all the line holds so far
+    // Whether kept "[^label]" was written last, and whether all the line holds before it.
+    enum class FootnoteLabel { None, InLine, OpeningLine };
+    FootnoteLabel m_afterFootnoteLabel = FootnoteLabel::None;
     ParagraphLine m_line = ParagraphLine::First;
     bool m_lineStartAfterBreak = false; // nothing but white space written since a hard break
     QString m_out;
