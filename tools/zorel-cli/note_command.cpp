@@ -30,14 +30,17 @@ int runNoteCommand(const QStringList& arguments) {
         return 2;
     }
     QString problem;
-    const std::optional<QByteArray> input = readStandardInput(problem);
+    std::optional<QByteArray> input = readStandardInput(problem);
     if (!input) {
         err << "zorel-cli note: cannot read standard input: " << problem << '\n';
         return 1;
     }
     // Invalid UTF-8 becomes replacement characters, as when a note is opened.
-    const QString markdown = QString::fromUtf8(*input);
+    QString markdown = QString::fromUtf8(*input);
+    input.reset();
     const editor::Node document = editor::format::readMarkdown(markdown);
+    // The input goes before the output is made, so that a long note is not held twice.
+    markdown.clear();
 
     QByteArray output;
     if (subcommand == u"fmt")

@@ -2,6 +2,7 @@
 
 #include "editor/format/detail/front_matter.h"
 #include "editor/format/detail/html_tree_reader.h"
+#include "editor/format/detail/note_pieces.h"
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
 
@@ -11,8 +12,15 @@ namespace zorel::editor::format {
 
 namespace {
 
+// Notes longer than this are read a run of blocks of at least this size at a time.
+constexpr qsizetype pieceBytes = 64 * 1024;
+
 Node readBody(const QString& markdown) {
-    std::unique_ptr<ParsedNote> note = parseNote(markdown);
+    const QByteArray utf8 = preparedSource(markdown);
+    if (utf8.size() > 2 * pieceBytes)
+        if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
+            return *std::move(doc);
+    std::unique_ptr<ParsedNote> note = parsePreparedSource(utf8);
     if (const std::optional<HtmlTree> tree = note->htmlTree()) {
         note.reset();
         return documentFromHtmlTree(*tree, CodeSpaces::Kept);

@@ -65,6 +65,7 @@ public:
     CmarkParser& operator=(const CmarkParser&) = delete;
 
     CmarkTree parse(const QByteArray& utf8);
+    cmark_parser* get() const { return m_parser; }
     cmark_llist* extensions() const { return cmark_parser_get_syntax_extensions(m_parser); }
     // Where the parser's trees take their memory; nodes added to them must take theirs there.
     cmark_mem* allocator() const;

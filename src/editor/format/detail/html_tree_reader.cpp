@@ -96,18 +96,34 @@ QString sourceKind(const QString& given) {
     return kinds.contains(given) ? given : QStringLiteral("html");
 }
 
+} // namespace
+
 class DocumentBuilder {
 public:
-    DocumentBuilder(const HtmlTree& tree, CodeSpaces codeSpaces)
-        : m_tree(tree), m_codeSpaces(codeSpaces) {
+    explicit DocumentBuilder(CodeSpaces codeSpaces) : m_codeSpaces(codeSpaces) {
         m_containers.push_back({NodeType::Doc, {}, {}, 0});
+    }
+
+    // Reads the tree's body as the next part of the document. Inline content still open at
+    // its end (text loose in the body) is kept, so that it joins what the next tree begins
+    // with, as if the two were one.
+    void read(const HtmlTree& tree) {
+        m_tree = &tree;
+        readChildren(tree.body(), {}, QString(), 0);
+        for (InlineItem& item : m_inline) {
+            if (item.text.isEmpty())
+                continue;
+            m_ownedTexts.push_back(item.text.toString());
+            item.text = m_ownedTexts.back();
+        }
+        m_tree = nullptr;
     }
 
     void readChildren(const Element& element, const MarkSet& marks, const QString& spanStyle,
                       int depth) {
         const Element* previous = nullptr;
         for (int index = element.firstChild; index >= 0;) {
-            const Element& child = m_tree.nodes[size_t(index)];
+            const Element& child = m_tree->nodes[size_t(index)];
             readNode(child, previous, marks, spanStyle, depth);
             previous = &child;
             index = child.nextSibling;
@@ -147,7 +163,7 @@ private:
                   const QString& spanStyle, int depth) {
         switch (node.kind) {
         case HtmlTree::Kind::Text: {
-            QStringView text = m_tree.textOf(node);
+            QStringView text = m_tree->textOf(node);
             // The line feed after a line break or a block is layout, not a space.
             if (previous && previous->kind == HtmlTree::Kind::Element &&
                 (previous->tag == GUMBO_TAG_BR || isBlockElement(previous->tag)) &&
@@ -195,7 +211,7 @@ private:
             return;
         }
         // Text kept as written, in the form the HTML writer gives it.
-        if (const HtmlTree::Attribute* source = m_tree.attribute(element, "data-inline-source")) {
+        if (const HtmlTree::Attribute* source = m_tree->attribute(element, "data-inline-source")) {
             // Inside inline code it is code like the rest (a tag in an unclosed code element).
             if (findMarkType(marks, MarkType::Code)) {
                 addOwnedText(source->value, marks);
@@ -347,7 +363,7 @@ private:
     // The link mark of an "a" element; none without a readable address.
     std::optional<Mark> linkMark(const Element& element) const {
         static constexpr const char* otherNames[] = {"target", "rel", "class", "title"};
-        const HtmlTree::Attribute* href = m_tree.attribute(element, "href");
+        const HtmlTree::Attribute* href = m_tree->attribute(element, "href");
         if (!href)
             return std::nullopt;
         // A note links to the same place again and again: links with nothing but an
@@ -428,7 +444,7 @@ private:
     Node codeBlock(const Element& element) const {
         Attrs attrs;
         for (int index = element.firstChild; index >= 0;) {
-            const Element& child = m_tree.nodes[size_t(index)];
+            const Element& child = m_tree->nodes[size_t(index)];
             index = child.nextSibling;
             if (child.kind != HtmlTree::Kind::Element)
                 continue;
@@ -459,10 +475,10 @@ private:
                 stack.pop_back();
                 continue;
             }
-            const Element& child = m_tree.nodes[size_t(index)];
+            const Element& child = m_tree->nodes[size_t(index)];
             stack.back() = child.nextSibling;
             if (child.kind == HtmlTree::Kind::Text) {
-                text += m_tree.textOf(child);
+                text += m_tree->textOf(child);
             } else if (child.kind == HtmlTree::Kind::Element && !isIgnored(child.tag)) {
                 if (child.tag == GUMBO_TAG_BR)
                     text += u'\n';
@@ -474,12 +490,12 @@ private:
     }
 
     QString attribute(const Element& element, const char* name) const {
-        const HtmlTree::Attribute* found = m_tree.attribute(element, name);
+        const HtmlTree::Attribute* found = m_tree->attribute(element, name);
         return found ? found->value : QString();
     }
 
     bool hasAttribute(const Element& element, const char* name) const {
-        return m_tree.attribute(element, name) != nullptr;
+        return m_tree->attribute(element, name) != nullptr;
     }
 
     void addText(QStringView text, const MarkSet& marks) {
@@ -655,7 +671,7 @@ private:
         appendBlock(Node::create(container.type, container.attrs, Fragment(std::move(blocks))));
     }
 
-    const HtmlTree& m_tree;
+    const HtmlTree* m_tree = nullptr; // the tree being read
     CodeSpaces m_codeSpaces;
     std::vector<Container> m_containers;
     std::vector<InlineItem> m_inline;
@@ -667,12 +683,23 @@ private:
     int m_paragraphElements = 0;
 };
 
-} // namespace
+HtmlTreeDocumentReader::HtmlTreeDocumentReader(CodeSpaces codeSpaces)
+    : m_builder(std::make_unique<DocumentBuilder>(codeSpaces)) {}
+
+HtmlTreeDocumentReader::~HtmlTreeDocumentReader() = default;
+
+void HtmlTreeDocumentReader::read(const HtmlTree& tree) {
+    m_builder->read(tree);
+}
+
+Node HtmlTreeDocumentReader::finish() {
+    return m_builder->finish();
+}
 
 Node documentFromHtmlTree(const HtmlTree& tree, CodeSpaces codeSpaces) {
-    DocumentBuilder builder(tree, codeSpaces);
-    builder.readChildren(tree.body(), {}, QString(), 0);
-    return builder.finish();
+    HtmlTreeDocumentReader reader(codeSpaces);
+    reader.read(tree);
+    return reader.finish();
 }
 
 } // namespace zorel::editor::format

@@ -168,8 +168,15 @@ ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
              footnotes),
       bytes(bytes) {}
 
+QByteArray preparedSource(const QString& markdown) {
+    return splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
+}
+
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
-    const QByteArray utf8 = splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
+    return parsePreparedSource(preparedSource(markdown));
+}
+
+std::unique_ptr<ParsedNote> parsePreparedSource(const QByteArray& utf8) {
     const bool mayHaveFootnotes = utf8.contains("[^");
     // What cmark parses; kept source is taken from the text as written.
     const QByteArray parsed = mayHaveFootnotes ? withRepeatedFootnoteLabelsMadeUnique(utf8) : utf8;
