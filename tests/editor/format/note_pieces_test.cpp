@@ -53,7 +53,7 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
         "<textarea>\n\n*a*\n\n</textarea>\n\nb",
         "a\n===\n\nb\n---\n\n---\n\nc",
         "| a | b |\n| - | - |\n| c | d |\n\ne\n\n| f |\n| - |",
-        "a\r\n\r\nb\r\rc\r\n\r\n- d\r\n\r\n- e",
+        "a\r\n\r\nb\r\n\r\nc\r\n\r\n- d\r\n\r\n- e\r\n\r\n| f |\r\n| - |\r\n\r\n<!--\r\n\r\n-->",
         "a\n\n\xEF\xBB\xBF"
         "b\n\nc",
         "a  \n\nb\\\n\n<br>\n\nc",
@@ -64,13 +64,15 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
         "[a]\n\n[a]: /url\n\nb",
         "[^a]\n\nb\n\n[^a]: note",
         "a [^b] c\n\nd",
+        "a\r\rb\r\r| c |\r| - |\r\rd <kbd>e</kbd>\r\rf",
     };
     int taken = 0;
     for (size_t i = 0; i < cases.size(); ++i)
         taken += expectSameAsWhole(cases[i], "case " + std::to_string(i));
-    // A reference definition may be used anywhere, and footnotes are read with all their
-    // definitions in view: those notes are read whole.
-    EXPECT_EQ(taken, int(cases.size()) - 3);
+    // A reference definition may be used anywhere, footnotes are read with all their
+    // definitions in view, and lines ended by a lone "\r" are counted apart by cmark and by
+    // what keeps source: those notes are read whole.
+    EXPECT_EQ(taken, int(cases.size()) - 4);
 }
 
 // Runs of consecutive examples, each example a block or several: every kind of block meets
