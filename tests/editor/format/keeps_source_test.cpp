@@ -103,6 +103,14 @@ TEST(KeepsSource, ReadsWhatHasNoNodeAsSource) {
     EXPECT_EQ(readMarkdown(QStringLiteral("---\n\na\n\n---")), doc(hr(), p("a"), hr()).node);
 }
 
+TEST(KeepsSource, NulCharacterInKeptSourceKeepsWhatFollowsIt) {
+    const QString table = QStringLiteral("a") + QChar(0) + QStringLiteral("b\n:-\n\n<!--") +
+                          QChar(0) + QStringLiteral(" -->");
+    const QString once = writeMarkdown(readMarkdown(table));
+    EXPECT_EQ(once, QStringLiteral("a\uFFFDb\n:-\n\n<!--\uFFFD -->"));
+    EXPECT_EQ(writeMarkdown(readMarkdown(once)), once);
+}
+
 TEST(KeepsSource, LinkAroundCodeReadsAsOneLinkedRun) {
     EXPECT_EQ(readMarkdown(QStringLiteral("[see `x` now](u)")),
               doc(p(a("u", "see ", code("x"), " now"))).node);
