@@ -72,6 +72,8 @@ const TextCase textCases[] = {
     {"indented_html_first_in_an_item", "-\n\t<i>", "- <i>"},
     // Delimiters next to a hard break or a tilde, which the reader passes over when it
     // decides whether a delimiter opens or closes.
+    {"vertical_tab_at_the_edge_of_italic", "_\v|_", "*\v|*"},
+    {"strike_moved_onto_the_text_of_italic", "M<s><_t_", "M&lt;*~~t~~*"},
     {"bold_opening_before_a_hard_break", "d<b>+<br>)", "d+\\\n**)**"},
     {"bold_after_strike", "~~é<b>~~?", "~~é~~?"},
     {"backslash_before_punctuation_in_a_fence_info", "```\\\\<", "```\\\\<\n\n```"},

@@ -28,8 +28,12 @@ bool isReorderable(MarkType type) {
            type == MarkType::Link;
 }
 
+// White space as the reader sees it next to a delimiter: not a vertical tab, nor a line or
+// paragraph separator.
 bool isMarkdownSpace(QChar c) {
-    return c.isSpace();
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r' || u == u' ' ||
+           c.category() == QChar::Separator_Space;
 }
 
 bool isMarkdownPunctuation(QChar c) {
@@ -154,6 +158,7 @@ public:
         }
         closeTo(0);
         adjustDelimiters();
+        orderSameExtentEmphasis();
         return m_out;
     }
 
@@ -177,6 +182,7 @@ private:
         int open;
         int close;
         int serial;
+        MarkType type;
     };
 
     void writeRun(const Node& run, const Node* previous, const Node* next) {
@@ -528,7 +534,7 @@ private:
             case MarkType::Bold:
             case MarkType::Italic:
             case MarkType::Strike:
-                m_pairs.push_back({open.token, int(m_tokens.size()), open.serial});
+                m_pairs.push_back({open.token, int(m_tokens.size()), open.serial, mark.type});
                 emitToken(delimiterOf(mark.type));
                 break;
             default:
@@ -709,6 +715,32 @@ private:
             if (removed) {
                 removeToken(close);
                 removeToken(open);
+            }
+        }
+    }
+
+    // Emphasis that moved to where other emphasis opens and closes marks the same text: the
+    // reader gives the two marks in their set's order, and writing them again puts the
+    // first outside. Written that way at once, the next save keeps it.
+    void orderSameExtentEmphasis() {
+        for (const Pair& outer : m_pairs) {
+            for (const Pair& inner : m_pairs) {
+                Token& outerOpen = m_tokens[size_t(outer.open)];
+                Token& innerOpen = m_tokens[size_t(inner.open)];
+                Token& outerClose = m_tokens[size_t(outer.close)];
+                Token& innerClose = m_tokens[size_t(inner.close)];
+                if (outerOpen.len == 0 || innerOpen.len == 0 || inner.type >= outer.type ||
+                    outerOpen.pos + outerOpen.len != innerOpen.pos ||
+                    innerClose.pos + innerClose.len != outerClose.pos)
+                    continue;
+                swapRanges(outerOpen.pos, outerOpen.len, innerOpen.len);
+                swapRanges(innerClose.pos, innerClose.len, outerClose.len);
+                if (!canOpen(innerOpen) || !canOpen(outerOpen) || !canClose(innerClose) ||
+                    !canClose(outerClose)) {
+                    // Swapped, they would not read as emphasis: back as they were.
+                    swapRanges(innerOpen.pos, innerOpen.len, outerOpen.len);
+                    swapRanges(outerClose.pos, outerClose.len, innerClose.len);
+                }
             }
         }
     }
