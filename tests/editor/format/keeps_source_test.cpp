@@ -111,6 +111,13 @@ TEST(KeepsSource, NulCharacterInKeptSourceKeepsWhatFollowsIt) {
     EXPECT_EQ(writeMarkdown(readMarkdown(once)), once);
 }
 
+TEST(KeepsSource, LinesEndedByACarriageReturnAloneKeepTheirTable) {
+    EXPECT_EQ(readMarkdown(QStringLiteral("a\r\r| a | b |\r| - | - |\r| c | d |\r\r<!-- x -->")),
+              doc(p("a"), source("table", "| a | b |\n| - | - |\n| c | d |"),
+                  source("html", "<!-- x -->"))
+                  .node);
+}
+
 TEST(KeepsSource, LinkAroundCodeReadsAsOneLinkedRun) {
     EXPECT_EQ(readMarkdown(QStringLiteral("[see `x` now](u)")),
               doc(p(a("u", "see ", code("x"), " now"))).node);

@@ -69,10 +69,9 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
     int taken = 0;
     for (size_t i = 0; i < cases.size(); ++i)
         taken += expectSameAsWhole(cases[i], "case " + std::to_string(i));
-    // A reference definition may be used anywhere, footnotes are read with all their
-    // definitions in view, and lines ended by a lone "\r" are counted apart by cmark and by
-    // what keeps source: those notes are read whole.
-    EXPECT_EQ(taken, int(cases.size()) - 4);
+    // A reference definition may be used anywhere, and footnotes are read with all their
+    // definitions in view: those notes are read whole.
+    EXPECT_EQ(taken, int(cases.size()) - 3);
 }
 
 // Runs of consecutive examples, each example a block or several: every kind of block meets

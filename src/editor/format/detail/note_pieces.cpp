@@ -23,15 +23,6 @@ std::vector<qsizetype> lineStarts(const QByteArray& utf8) {
     return starts;
 }
 
-// A line ended by "\r" alone: cmark ends a line there, but kept source is taken from lines
-// split at "\n".
-bool hasLoneCarriageReturn(const QByteArray& utf8) {
-    for (qsizetype pos = utf8.indexOf('\r'); pos >= 0; pos = utf8.indexOf('\r', pos + 1))
-        if (pos + 1 == utf8.size() || utf8[pos + 1] != '\n')
-            return true;
-    return false;
-}
-
 bool isBlankLine(const QByteArray& utf8, qsizetype start, qsizetype end) {
     for (qsizetype pos = start; pos < end; ++pos)
         if (utf8[pos] != ' ' && utf8[pos] != '\t' && utf8[pos] != '\n' && utf8[pos] != '\r')
@@ -81,10 +72,9 @@ std::vector<int> topLevelStartLines(const QByteArray& utf8) {
 } // namespace
 
 std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes) {
-    // A reference definition serves links anywhere in the note, footnotes are read with the
-    // whole note's definitions in view (footnotes.h), and a lone "\r" throws the lines of
-    // kept source out of step with cmark's by a count that differs from run to run.
-    if (utf8.contains("]:") || utf8.contains("[^") || hasLoneCarriageReturn(utf8))
+    // A reference definition serves links anywhere in the note, and footnotes are read with
+    // the whole note's definitions in view (footnotes.h).
+    if (utf8.contains("]:") || utf8.contains("[^"))
         return {};
     const std::vector<qsizetype> starts = lineStarts(utf8);
     std::vector<qsizetype> cuts;

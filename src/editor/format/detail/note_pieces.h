@@ -18,8 +18,7 @@ namespace zorel::editor::format {
 // run. Only a block that follows a blank line begins a run: the parse of the blocks after
 // it then starts as it does in the whole note. None where the note cannot be cut: a note
 // that may hold a link reference definition, which every block of the note may use, or a
-// footnote, whose definitions are read with the whole note in view, or that ends a line
-// with a lone carriage return.
+// footnote, whose definitions are read with the whole note in view.
 std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes);
 
 // The document read run by run, the same as reading the note's body at once (inline code

@@ -160,6 +160,15 @@ void prepareTree(ParsedNote& note, const QByteArray& utf8,
         replaceWithSource(*it, cmark_node_get_url(*it), mem);
 }
 
+// cmark ends a line at a lone "\r" too, but kept source is taken from lines split at
+// "\n": such a line is given the "\n" that both count.
+QByteArray withLoneCarriageReturnsAsLineFeeds(QByteArray utf8) {
+    for (qsizetype pos = utf8.indexOf('\r'); pos >= 0; pos = utf8.indexOf('\r', pos + 1))
+        if (pos + 1 == utf8.size() || utf8[pos + 1] != '\n')
+            utf8[pos] = '\n';
+    return utf8;
+}
+
 } // namespace
 
 ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
@@ -169,7 +178,8 @@ ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
       bytes(bytes) {}
 
 QByteArray preparedSource(const QString& markdown) {
-    return splitCostlyParagraphs(withoutCostlyTables(markdown.toUtf8()));
+    return splitCostlyParagraphs(
+        withoutCostlyTables(withLoneCarriageReturnsAsLineFeeds(markdown.toUtf8())));
 }
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
