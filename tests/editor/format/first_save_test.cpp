@@ -78,6 +78,8 @@ const TextCase textCases[] = {
     {"bold_after_strike", "~~é<b>~~?", "~~é~~?"},
     {"backslash_before_punctuation_in_a_fence_info", "```\\\\<", "```\\\\<\n\n```"},
     {"misnested_end_tag_in_kept_html", "<code><u></code>\n\n</u>[", "</u>\\["},
+    {"bold_and_underline_over_a_break_before_white_space", "<b><u>*<br>\u00a0",
+     "**<u>\\*</u>**\\\n\u00a0"},
     {"underline_over_a_break_before_bold_space", "<u>*<br><b>\u00a0</b>x</u>",
      "<u>\\*</u>\\\n\u00a0<u>x</u>"},
     {"link_and_italic_around_a_trailing_space_before_kept_html", "*[; ](x)*<d>*_*",

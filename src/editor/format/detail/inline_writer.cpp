@@ -377,9 +377,9 @@ private:
     void writeHardBreak(const Node* next) {
         // A mark stays open across the break only when real text after it carries it.
         // White space that the line's start drops is no text; any other is.
-        const bool textFollows = next && next->isText() &&
-                                 !withoutLeadingLineSpace(next->textValue()).isEmpty() &&
-                                 !findMarkType(next->marks(), MarkType::Code);
+        const bool textFollows =
+            next && next->isText() && !withoutLeadingLineSpace(next->textValue()).isEmpty() &&
+            !findMarkType(next->marks(), MarkType::Code) && !isWhiteSpaceInEmphasis(*next);
         // Those the text after it keeps open, as writing it will: the others close before
         // the break, not at the start of the next line.
         qsizetype keep = 0;
@@ -405,6 +405,14 @@ private:
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
+    }
+
+    // White space alone in emphasis is written outside it.
+    static bool isWhiteSpaceInEmphasis(const Node& run) {
+        const QString& text = run.textValue();
+        return std::all_of(text.begin(), text.end(), isMarkdownSpace) &&
+               std::any_of(run.marks().begin(), run.marks().end(),
+                           [](const Mark& mark) { return isEmphasis(mark.type); });
     }
 
     static QStringView withoutLeadingLineSpace(QStringView text) {
