@@ -1,5 +1,6 @@
 #include "ui/graph/graph_view.h"
 
+#include "ui/graph/frame_placement.h"
 #include "ui/graph/hover_label_placement.h"
 #include "ui/graph/layout/graph_records.h"
 
@@ -10,6 +11,8 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace zorel::ui::graph {
 
@@ -29,13 +32,25 @@ WheelStep wheelStep(const QWheelEvent& event) {
     return {lines, 0.05};
 }
 
+FrameRenderer::Threading drawingFor(const LayoutWorker& worker) {
+    return worker.threading() == LayoutWorker::Threading::CallerThread
+               ? FrameRenderer::Threading::CallerThread
+               : FrameRenderer::Threading::OwnThread;
+}
+
 } // namespace
 
 GraphView::GraphView(Size size, std::shared_ptr<LayoutWorker> worker, QWidget* parent)
+    : GraphView(size, worker, drawingFor(*worker), parent) {}
+
+GraphView::GraphView(Size size, std::shared_ptr<LayoutWorker> worker,
+                     FrameRenderer::Threading drawing, QWidget* parent)
     : QWidget(parent),
       m_style(size == Size::Mini ? GraphViewStyle::mini() : GraphViewStyle::fullPane()),
-      m_worker(std::move(worker)), m_layout(m_worker->addLayout(m_style.layout)),
-      m_painter(m_style) {
+      m_worker(std::move(worker)), m_layout(m_worker->addLayout(m_style.layout)) {
+    m_renderer = std::make_unique<FrameRenderer>(m_style, drawing, [this] {
+        QMetaObject::invokeMethod(this, &GraphView::showFinishedFrame, Qt::QueuedConnection);
+    });
     setAttribute(Qt::WA_OpaquePaintEvent, m_style.background.alpha() == 255);
     setMinimumSize(0, 0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -75,13 +90,12 @@ void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
     const int count = records ? records->nodeCount() : 0;
     m_records = records;
     m_commandsSent = m_worker->takeData(m_layout, std::move(records));
-    takeSnapshot(m_worker->latest(m_layout));
     if (count > 0 && m_transform.k == m_lastAutomaticScale) {
         const double automatic = automaticScale(count);
         m_transform.zoomAbout(automatic, ViewTransform::centre(size()), size());
         m_lastAutomaticScale = automatic;
     }
-    positionsChanged();
+    takeSnapshot(m_worker->latest(m_layout));
     if (count > 0)
         startFrames();
 }
@@ -94,18 +108,15 @@ void GraphView::startFrames() {
 // Frames go on while the layout runs or has commands of this view still to carry out, so
 // that what they change gets drawn.
 void GraphView::followLayout() {
-    if (!m_shown || m_shown->running || m_shown->commandsApplied < m_commandsSent)
+    if (!m_published || m_published->running || m_published->commandsApplied < m_commandsSent)
         startFrames();
 }
 
 void GraphView::advanceFrame() {
     m_worker->runFrame(m_layout);
     const auto latest = m_worker->latest(m_layout);
-    if (latest != m_shown) {
+    if (latest != m_published)
         takeSnapshot(latest);
-        if (m_gesture == Gesture::None)
-            updateHover();
-    }
     // Frames go on until the layout stands still with every command carried out.
     if (latest && !latest->running && latest->commandsApplied >= m_commandsSent)
         m_frames.stop();
@@ -114,37 +125,37 @@ void GraphView::advanceFrame() {
 // Takes what the layout published: a snapshot that predates the view's last commands
 // (the new graph taken, a node fixed) is still shown, as the next one follows shortly.
 void GraphView::takeSnapshot(std::shared_ptr<const LayoutSnapshot> snapshot) {
-    m_shown = std::move(snapshot);
-    refreshDrawn();
+    m_published = std::move(snapshot);
+    refreshWanted();
 }
 
 // While a node is pressed it stays where the pointer holds it, even in positions published
 // before the layout heard of the press.
-void GraphView::refreshDrawn() {
-    m_drawn = m_shown;
-    if (m_gesture == Gesture::NodePress && m_shown && m_pressedNode < m_shown->nodeCount() &&
-        (m_shown->x[m_pressedNode] != m_heldAt.x() || m_shown->y[m_pressedNode] != m_heldAt.y())) {
-        auto held = std::make_shared<LayoutSnapshot>(*m_shown);
+void GraphView::refreshWanted() {
+    m_wanted = m_published;
+    if (m_gesture == Gesture::NodePress && m_published &&
+        m_pressedNode < m_published->nodeCount() &&
+        (m_published->x[m_pressedNode] != m_heldAt.x() ||
+         m_published->y[m_pressedNode] != m_heldAt.y())) {
+        auto held = std::make_shared<LayoutSnapshot>(*m_published);
         held->x[m_pressedNode] = m_heldAt.x();
         held->y[m_pressedNode] = m_heldAt.y();
-        m_drawn = std::move(held);
+        m_wanted = std::move(held);
     }
-    positionsChanged();
-}
-
-void GraphView::positionsChanged() {
-    m_gridStale = true;
     redrawFrame();
 }
 
 QPointF GraphView::screenPosition(int node) const {
-    if (!m_drawn)
+    const LayoutSnapshot* shown = this->shown();
+    if (!shown || node < 0 || node >= shown->nodeCount())
         return {};
-    return m_transform.toScreen({m_drawn->x[node], m_drawn->y[node]}, size());
+    return m_transform.toScreen({shown->x[node], shown->y[node]}, size());
 }
 
+// Hit-testing reads the positions on screen, under the transform the picture is shown with
+// (`paintEvent` lays a frame drawn under an older one where the current one puts it).
 int GraphView::nodeAt(QPointF screenPoint) {
-    const LayoutSnapshot* records = m_drawn.get();
+    const LayoutSnapshot* records = shown();
     if (!records)
         return -1;
     const double reach = m_style.pointerRadius + 1 / m_transform.k;
@@ -156,30 +167,54 @@ int GraphView::nodeAt(QPointF screenPoint) {
     return m_grid.nodeAt(*records, m_transform.toGraph(screenPoint, size()), reach);
 }
 
+// Asks for a frame of the current state. Until it is finished the last one stands in,
+// laid where the current transform puts the graph.
 void GraphView::redrawFrame() {
-    m_frameStale = true;
+    m_requested = {m_wanted, m_transform, size(), devicePixelRatioF()};
+    m_renderer->request(m_requested);
+    const FrameContent& onScreen = m_frame.content;
+    if (onScreen.transform != m_transform || onScreen.size != size())
+        update();
+    // On the caller's thread the frame is finished already; from its own thread it comes
+    // through the event loop.
+    if (m_renderer->threading() == FrameRenderer::Threading::CallerThread)
+        showFinishedFrame();
+}
+
+void GraphView::showFinishedFrame() {
+    std::optional<GraphFrame> finished = m_renderer->takeFinished();
+    if (!finished)
+        return;
+    const bool moved = finished->content.graph != m_frame.content.graph;
+    m_renderer->recycle(std::exchange(m_frame.image, QImage()));
+    m_frame = std::move(*finished);
     update();
+    if (moved) {
+        m_gridStale = true;
+        if (m_gesture == Gesture::None)
+            updateHover();
+    }
+}
+
+void GraphView::resizeEvent(QResizeEvent*) {
+    redrawFrame();
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
-    const double ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
-    if (m_frame.size() != pixels || m_frame.devicePixelRatioF() != ratio) {
-        const bool opaque = m_style.background.alpha() == 255;
-        m_frame =
-            QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(ratio);
-        m_frameStale = true;
-    }
-    // Exposing the view, or moving the hover label over it, shows the frame already drawn.
-    if (m_frameStale) {
-        m_painter.paint(m_frame, m_drawn.get(), m_transform);
-        m_frameStale = false;
-    }
+    // A move to a screen of another pixel density shows first here.
+    if (devicePixelRatioF() != m_requested.pixelRatio)
+        redrawFrame();
     QPainter painter(this);
-    painter.drawImage(QPointF(), m_frame);
+    const FrameContent& drawn = m_frame.content;
+    const bool exact =
+        !m_frame.image.isNull() && drawn.transform == m_transform && drawn.size == size();
+    if (!exact && m_style.background.alpha() > 0)
+        painter.fillRect(rect(), m_style.background);
+    if (m_frame.image.isNull())
+        return;
+    if (!exact)
+        painter.setTransform(framePlacement(drawn.transform, drawn.size, m_transform, size()));
+    painter.drawImage(QPointF(), m_frame.image);
 }
 
 void GraphView::mousePressEvent(QMouseEvent* event) {
@@ -191,11 +226,13 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     m_dragCounts = false;
     m_panned = false;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    const int node = control ? -1 : nodeAt(event->position());
+    // A picture of a graph the layout has already left behind offers no node to drag.
+    const bool current = shown() && shown()->records == m_records;
+    const int node = control || !current ? -1 : nodeAt(event->position());
     if (node >= 0) {
         m_gesture = Gesture::NodePress;
         m_pressedNode = node;
-        m_nodeAtPress = m_heldAt = QPointF(m_drawn->x[node], m_drawn->y[node]);
+        m_nodeAtPress = m_heldAt = QPointF(shown()->x[node], shown()->y[node]);
         m_commandsSent = m_worker->fix(m_layout, node, m_heldAt.x(), m_heldAt.y());
         takeSnapshot(m_worker->latest(m_layout));
         setCursor(Qt::ClosedHandCursor);
@@ -261,8 +298,8 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
     m_pointer = event->position();
     const int node = !click ? -1 : pressedNode >= 0 ? pressedNode : nodeAt(event->position());
     updateHover();
-    if (node >= 0 && m_drawn && node < m_drawn->nodeCount())
-        emit nodeClicked(m_drawn->records->id(node));
+    if (node >= 0 && shown() && node < shown()->nodeCount())
+        emit nodeClicked(shown()->records->id(node));
 }
 
 void GraphView::endNodePress() {
@@ -329,7 +366,7 @@ void GraphView::setHovered(int node) {
         m_hoverLabel->hide();
         return;
     }
-    m_hoverLabel->setText(m_drawn->records->label(node));
+    m_hoverLabel->setText(shown()->records->label(node));
     placeHoverLabel();
     m_hoverLabel->show();
 }

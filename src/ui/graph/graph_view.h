@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/graph/graph_painter.h"
+#include "ui/graph/frame_renderer.h"
 #include "ui/graph/graph_view_style.h"
 #include "ui/graph/layout/layout_worker.h"
 #include "ui/graph/node_hit_grid.h"
@@ -18,9 +18,11 @@ namespace zorel::ui::graph {
 // The notes as nodes and their links as lines, laid out by a force layout that animates
 // while it runs. The full pane lets the user drag nodes, pan, zoom, read a node's name on
 // hover and open a note by clicking it; the small variant (Size::Mini) only shows the graph.
-// The layout runs on a `LayoutWorker`; each frame draws the positions it published last,
-// so a large graph never holds up the interface. Frames are drawn only while the layout
-// runs or after a change; a still graph costs nothing.
+// The layout runs on a `LayoutWorker` and frames are drawn by a `FrameRenderer`, each on a
+// thread of its own, so a large graph never holds up the interface: the view only asks for
+// a frame of the positions published last and shows the picture once it is ready. The
+// pointer acts on the nodes where that picture shows them. Frames are drawn only while the
+// layout runs or after a change; a still graph costs nothing.
 class GraphView : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +35,11 @@ public:
     enum class Size { Full, Mini };
 
     // Views of the same graph share one worker, which the view keeps alive while it lives.
+    // Frames are drawn on the thread the worker's layouts run on: a worker on the caller's
+    // thread steps through time for tests, and so do the frames.
     GraphView(Size size, std::shared_ptr<LayoutWorker> worker, QWidget* parent = nullptr);
+    GraphView(Size size, std::shared_ptr<LayoutWorker> worker, FrameRenderer::Threading drawing,
+              QWidget* parent = nullptr);
     ~GraphView() override;
 
     bool isMini() const { return m_style.isMini; }
@@ -43,7 +49,7 @@ public:
     void takeData(std::shared_ptr<GraphRecords> records);
 
     // One display frame: takes the positions the layout published last (running a frame of
-    // a caller-thread worker first) and schedules drawing when they changed.
+    // a caller-thread worker first) and asks for a picture of them when they changed.
     void advanceFrame();
 
     double scale() const { return m_transform.k; }
@@ -51,12 +57,13 @@ public:
     // The graph taken last. Its ids, labels and links are the view's to read; its positions
     // belong to the worker.
     const std::shared_ptr<GraphRecords>& records() const { return m_records; }
-    // What the view draws: the positions it took last, with a dragged node where the
-    // pointer holds it. Null before the first data.
-    const LayoutSnapshot* shown() const { return m_drawn.get(); }
+    // What the view shows: the positions of the frame on screen, with a dragged node where
+    // the pointer held it. Null before the first frame.
+    const LayoutSnapshot* shown() const { return m_frame.content.graph.get(); }
     // The alpha target this view last gave its layout.
     double alphaTarget() const { return m_alphaTarget; }
     bool isAnimating() const { return m_frames.isActive(); }
+    // Where the node shows on the view.
     QPointF screenPosition(int node) const;
     // The node under the pointer as the user sees it, or -1.
     int hoveredNode() const { return m_hovered; }
@@ -68,6 +75,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -81,9 +89,9 @@ private:
     void startFrames();
     void followLayout();
     void takeSnapshot(std::shared_ptr<const LayoutSnapshot> snapshot);
-    void refreshDrawn();
-    void positionsChanged();
+    void refreshWanted();
     void redrawFrame();
+    void showFinishedFrame();
     int nodeAt(QPointF screenPoint);
     void updateHover();
     void setHovered(int node);
@@ -96,11 +104,10 @@ private:
     std::shared_ptr<GraphRecords> m_records;
     std::uint64_t m_commandsSent = 0;
     double m_alphaTarget = 0;
-    std::shared_ptr<const LayoutSnapshot> m_shown; // as published by the worker
-    std::shared_ptr<const LayoutSnapshot> m_drawn; // the same with the dragged node held
-    GraphPainter m_painter;
-    QImage m_frame; // the last frame drawn, shown again until something in it changes
-    bool m_frameStale = true;
+    std::shared_ptr<const LayoutSnapshot> m_published; // as the worker published them
+    std::shared_ptr<const LayoutSnapshot> m_wanted;    // the same with the dragged node held
+    FrameContent m_requested;                          // what the frame asked for last shows
+    GraphFrame m_frame;                                // on screen until a newer one is finished
     NodeHitGrid m_grid;
     bool m_gridStale = true;
     double m_gridReach = 0;
@@ -122,6 +129,9 @@ private:
     QPointF m_pointer;
     int m_hovered = -1;
     QLabel* m_hoverLabel = nullptr;
+
+    // Last, so that its thread stops before anything it reports to goes.
+    std::unique_ptr<FrameRenderer> m_renderer;
 };
 
 } // namespace zorel::ui::graph

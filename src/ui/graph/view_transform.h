@@ -18,6 +18,8 @@ struct ViewTransform {
     double k = 1;
     QPointF offset; // from the surface's centre, in screen pixels
 
+    bool operator==(const ViewTransform&) const = default;
+
     QPointF toScreen(QPointF graphPoint, QSizeF surface) const {
         return graphPoint * k + offset + centre(surface);
     }

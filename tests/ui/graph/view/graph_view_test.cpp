@@ -3,9 +3,11 @@
 #include "ui/graph/layout/graph_records.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -275,6 +277,63 @@ TEST_F(GraphViewTest, TheSmallVariantIgnoresThePointer) {
     EXPECT_EQ(view->hoveredNode(), -1);
     EXPECT_EQ(view->hoverLabel(), nullptr);
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Frames are drawn on a thread of their own and show up a little after the layout moved
+// on. Until then the pointer finds each node where the picture on screen shows it, not
+// where the layout has it already.
+TEST_F(GraphViewTest, ThePointerActsOnTheNodesWhereTheFrameOnScreenShowsThem) {
+    GraphView view(GraphView::Size::Full, worker, FrameRenderer::Threading::OwnThread);
+    view.resize(400, 300);
+    const auto records = graphOf(2, {{0, 1}});
+    view.takeData(records);
+    const auto drawnNow = [&] {
+        return view.shown() && view.shown()->x == records->x && view.shown()->y == records->y;
+    };
+    // The layout moves the nodes on; the frame of that is drawn while the events that
+    // follow arrive.
+    const auto moveOn = [&] {
+        for (int tick = 0; tick < 10; ++tick) {
+            now += 20;
+            view.advanceFrame();
+        }
+    };
+    const auto hovered = [&](QPointF at) {
+        sendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
+        return view.hoveredNode();
+    };
+    // Takes the finished frame as the event loop would, without the frame timer moving the
+    // layout on in the meantime.
+    const auto frameArrives = [&] {
+        const QDeadlineTimer deadline(5000);
+        while (!drawnNow() && !deadline.hasExpired()) {
+            QThread::msleep(1);
+            QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        }
+        return drawnNow();
+    };
+    ASSERT_TRUE(frameArrives());
+
+    QPointF shownAt = view.screenPosition(1);
+    moveOn();
+    const QPointF movedTo = view.transform().toScreen({records->x[1], records->y[1]}, view.size());
+    ASSERT_GT(QLineF(shownAt, movedTo).length(), 30); // well beyond the pointer area
+    EXPECT_FALSE(drawnNow());
+    EXPECT_EQ(view.screenPosition(1), shownAt);
+    EXPECT_NE(hovered(movedTo), 1);
+    EXPECT_EQ(hovered(shownAt), 1);
+    ASSERT_TRUE(frameArrives());
+    EXPECT_EQ(view.screenPosition(1), movedTo);
+    EXPECT_EQ(hovered(movedTo), 1);
+    EXPECT_NE(hovered(shownAt), 1);
+
+    shownAt = view.screenPosition(1);
+    moveOn();
+    EXPECT_FALSE(drawnNow());
+    QSignalSpy clicked(&view, &GraphView::nodeClicked);
+    pressMoveRelease(view, shownAt, shownAt);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked.first().first().toString(), QStringLiteral("n1.md"));
 }
 
 TEST(GraphViewScale, SmallVariantUsesTheSameAutomaticScale) {
