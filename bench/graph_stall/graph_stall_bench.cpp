@@ -2,8 +2,10 @@
 // both graph views at once (the Knowledge Graph pane and the sidebar's small copy), as in a
 // 1280 × 800 window. A 1 ms heartbeat timer on the interface thread records every gap
 // between its beats; the longest gap beyond its 1 ms period is the longest stall the user
-// could feel. Both ways of running the layouts are measured: on the layout worker's own
-// thread (what the application does) and on the interface thread itself, for comparison.
+// could feel. Both ways of running the layouts and drawing the frames are measured: on
+// threads of their own (what the application does) and on the interface thread itself, for
+// comparison. The window is shown and settled before the graph arrives, so that its first
+// show (polish, first paint of everything) is not counted as a stall of the animation.
 #include "ui/graph/graph_view.h"
 #include "ui/graph/layout/graph_records.h"
 #include "ui/graph/layout/layout_snapshot.h"
@@ -24,6 +26,7 @@ using namespace zorel::ui::graph;
 namespace {
 
 constexpr int measuredMs = 5000;
+constexpr int settleMs = 300;
 
 // 1.5 links per node, each to one of the next ten notes or, for one in five, anywhere.
 std::shared_ptr<GraphRecords> vaultGraph(int nodes) {
@@ -55,6 +58,9 @@ void stall(benchmark::State& state, LayoutWorker::Threading threading) {
         auto* mini = new GraphView(GraphView::Size::Mini, worker, &window);
         mini->setGeometry(48, 800 - 170, 260, 170);
         window.show();
+        QEventLoop settle;
+        QTimer::singleShot(settleMs, &settle, &QEventLoop::quit);
+        settle.exec();
 
         const auto records = vaultGraph(nodes);
         full->takeData(records);
@@ -81,7 +87,7 @@ void stall(benchmark::State& state, LayoutWorker::Threading threading) {
         });
         beat.start();
         QEventLoop loop;
-        QTimer::singleShot(measuredMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(measuredMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
 
@@ -93,6 +99,7 @@ void stall(benchmark::State& state, LayoutWorker::Threading threading) {
         state.counters["p99_stall_ms"] = percentile(0.99);
         state.counters["stalls_over_16ms"] =
             double(gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 16.0));
+        // Frames of the full pane that reached the screen.
         state.counters["frames_per_s"] = positionsShown * 1000.0 / measuredMs;
         state.counters["links"] = double(records->links().size());
     }

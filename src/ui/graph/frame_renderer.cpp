@@ -1,5 +1,7 @@
 #include "ui/graph/frame_renderer.h"
 
+#include "ui/graph/layout/background_priority.h"
+
 #include <utility>
 
 namespace zorel::ui::graph {
@@ -71,6 +73,7 @@ void FrameRenderer::finish(GraphFrame frame) {
 }
 
 void FrameRenderer::loop() {
+    lowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_stop || m_pending; });

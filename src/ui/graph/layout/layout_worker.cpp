@@ -1,5 +1,7 @@
 #include "ui/graph/layout/layout_worker.h"
 
+#include "ui/graph/layout/background_priority.h"
+
 #include <chrono>
 #include <utility>
 #include <variant>
@@ -197,6 +199,7 @@ void LayoutWorker::publishChanged() {
 }
 
 void LayoutWorker::loop() {
+    lowerCurrentThreadPriority();
     using std::chrono::steady_clock;
     constexpr auto period = std::chrono::milliseconds(framePeriodMs);
     auto nextFrame = steady_clock::now();
