@@ -100,6 +100,14 @@ void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
         startFrames();
 }
 
+void GraphView::setPresentation(Presentation presentation) {
+    if (presentation == m_presentation)
+        return;
+    m_presentation = presentation;
+    if (m_presentation == Presentation::Live)
+        redrawFrame();
+}
+
 void GraphView::startFrames() {
     if (!m_frames.isActive())
         m_frames.start();
@@ -170,6 +178,8 @@ int GraphView::nodeAt(QPointF screenPoint) {
 // Asks for a frame of the current state. Until it is finished the last one stands in,
 // laid where the current transform puts the graph.
 void GraphView::redrawFrame() {
+    if (m_presentation == Presentation::Held)
+        return;
     m_requested = {m_wanted, m_transform, size(), devicePixelRatioF()};
     m_renderer->request(m_requested);
     const FrameContent& onScreen = m_frame.content;

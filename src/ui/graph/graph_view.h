@@ -33,6 +33,11 @@ public:
     static constexpr int wheelGestureMs = 150;
 
     enum class Size { Full, Mini };
+    // Held, the view keeps showing its last picture and draws no new one while the layout
+    // moves on; live again, it shows where the layout has got to. The workspace holds the
+    // views while an overlay blurs what lies behind it, where each new picture would mean
+    // blurring the whole window again.
+    enum class Presentation { Live, Held };
 
     // Views of the same graph share one worker, which the view keeps alive while it lives.
     // Frames are drawn on the thread the worker's layouts run on: a worker on the caller's
@@ -43,6 +48,9 @@ public:
     ~GraphView() override;
 
     bool isMini() const { return m_style.isMini; }
+
+    void setPresentation(Presentation presentation);
+    Presentation presentation() const { return m_presentation; }
 
     // Adopts a new graph (records shared with the other view of the same graph): the layout
     // restarts, and the scale follows the number of nodes unless the user has zoomed.
@@ -99,6 +107,7 @@ private:
     void endNodePress();
 
     GraphViewStyle m_style;
+    Presentation m_presentation = Presentation::Live;
     std::shared_ptr<LayoutWorker> m_worker;
     LayoutWorker::LayoutId m_layout;
     std::shared_ptr<GraphRecords> m_records;

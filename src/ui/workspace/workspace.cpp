@@ -166,6 +166,7 @@ void Workspace::updateBlur() {
                                                                                       : 0;
     if (radius == 0) {
         m_content->setGraphicsEffect(nullptr);
+        updateGraphPresentation();
         return;
     }
     auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_content->graphicsEffect());
@@ -174,6 +175,18 @@ void Workspace::updateBlur() {
         m_content->setGraphicsEffect(blur);
     }
     blur->setBlurRadius(radius);
+    updateGraphPresentation();
+}
+
+// Under the blur a moving graph would have the whole window blurred again for every
+// frame it draws; behind the dimmed overlay nobody misses its motion.
+void Workspace::updateGraphPresentation() {
+    const auto presentation = m_content->graphicsEffect() ? graph::GraphView::Presentation::Held
+                                                          : graph::GraphView::Presentation::Live;
+    for (graph::GraphView* view : {m_graphView.data(), m_localGraphView.data()}) {
+        if (view)
+            view->setPresentation(presentation);
+    }
 }
 
 void Workspace::showSidebar(bool shown) {
@@ -189,6 +202,7 @@ void Workspace::showSidebar(bool shown) {
         m_localGraphView = new graph::GraphView(graph::GraphView::Size::Mini, m_layoutWorker, area);
         fill->addWidget(m_localGraphView);
         graph::linkToStore(*m_localGraphView, m_store, *m_graphRecords);
+        updateGraphPresentation();
     } else {
         // A hidden sidebar forgets its expanded folders and its form. It goes later, as
         // this may run inside one of its own handlers.
@@ -208,6 +222,7 @@ void Workspace::showGraphView(bool shown) {
         m_graphView = new graph::GraphView(graph::GraphView::Size::Full, m_layoutWorker, m_graph);
         m_graph->setCanvas(m_graphView);
         graph::linkToStore(*m_graphView, m_store, *m_graphRecords);
+        updateGraphPresentation();
     } else {
         m_graph->clearCanvas();
         m_graphView = nullptr;

@@ -83,6 +83,7 @@ private:
     void showGraphView(bool shown);
     // Blurs what lies under the settings window or the palette.
     void updateBlur();
+    void updateGraphPresentation();
 
     store::VaultStore& m_store;
     host::HostServices& m_host;

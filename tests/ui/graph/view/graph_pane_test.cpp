@@ -3,6 +3,7 @@
 #include "async/detach.h"
 #include "ui/graph/graph_view.h"
 #include "ui/graph/layout/graph_records.h"
+#include "ui/palette/command_palette.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/workspace/graph_pane.h"
 
@@ -95,6 +96,28 @@ TEST_F(GraphPaneTest, BothViewsShareTheNodeRecordsUntilTheGraphIsRebuilt) {
     ASSERT_EQ(store->state().graphData.nodes.size(), 3);
     EXPECT_NE(mini->records(), records);
     EXPECT_EQ(mini->records()->nodeCount(), 3);
+}
+
+// While the palette blurs the workspace, both graph views keep their last picture, so the
+// blur is not redone for every frame of the layout; they draw again once it has gone.
+TEST_F(GraphPaneTest, ThePalettesBlurHoldsBothGraphViewsUntilItCloses) {
+    vault.write("A.md", "Links to [[B]].\n");
+    vault.write("B.md", "# B\n");
+    openVault();
+    showGraph();
+    GraphView* views[] = {workspace->graphView(), workspace->localGraphView()};
+    for (GraphView* view : views) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->presentation(), GraphView::Presentation::Live);
+    }
+    auto& palette = *workspace->palette();
+    palette.open();
+    for (GraphView* view : views)
+        EXPECT_EQ(view->presentation(), GraphView::Presentation::Held) << view->isMini();
+    palette.close();
+    palette.finishAnimations();
+    for (GraphView* view : views)
+        EXPECT_EQ(view->presentation(), GraphView::Presentation::Live) << view->isMini();
 }
 
 } // namespace

@@ -336,6 +336,24 @@ TEST_F(GraphViewTest, ThePointerActsOnTheNodesWhereTheFrameOnScreenShowsThem) {
     EXPECT_EQ(clicked.first().first().toString(), QStringLiteral("n1.md"));
 }
 
+TEST_F(GraphViewTest, AHeldViewShowsItsLastPictureUntilItIsLiveAgain) {
+    const auto view = makeView(GraphView::Size::Full, graphOf(3, {{0, 1}}));
+    const LayoutSnapshot* before = view->shown();
+    const QPointF shownAt = view->screenPosition(1);
+    view->setPresentation(GraphView::Presentation::Held);
+    now += 20;
+    view->advanceFrame();
+    view->resize(500, 300);
+    EXPECT_EQ(view->shown(), before);
+    EXPECT_EQ(view->screenPosition(1), shownAt + QPointF(50, 0)); // the picture stays centred
+
+    view->setPresentation(GraphView::Presentation::Live);
+    const auto& records = *view->records();
+    EXPECT_NE(view->shown(), before);
+    EXPECT_EQ(view->shown()->x, records.x);
+    EXPECT_EQ(view->shown()->y, records.y);
+}
+
 TEST(GraphViewScale, SmallVariantUsesTheSameAutomaticScale) {
     GraphView view(GraphView::Size::Mini,
                    std::make_shared<LayoutWorker>(LayoutWorker::Threading::CallerThread));
