@@ -11,18 +11,12 @@ FrameRenderer::FrameRenderer(const GraphViewStyle& style, Threading threading,
     : m_style(style), m_painter(m_style), m_threading(threading),
       m_frameReady(std::move(frameReady)) {
     if (m_threading == Threading::OwnThread)
-        m_thread = std::thread([this] { loop(); });
+        m_thread = std::jthread([this](std::stop_token stop) { loop(std::move(stop)); });
 }
 
-FrameRenderer::~FrameRenderer() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-}
+// The thread's stop is requested and joined by its own destructor. Closing a view that is
+// drawing a large graph would otherwise wait for the whole frame.
+FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::request(FrameContent content) {
     if (m_threading == Threading::CallerThread) {
@@ -48,7 +42,7 @@ void FrameRenderer::recycle(QImage image) {
     m_spare = std::move(image);
 }
 
-GraphFrame FrameRenderer::render(const FrameContent& content, QImage canvas) {
+GraphFrame FrameRenderer::render(const FrameContent& content, QImage canvas, std::stop_token stop) {
     GraphFrame frame{content, {}};
     const QSize pixels = (QSizeF(content.size) * content.pixelRatio).toSize();
     if (pixels.isEmpty())
@@ -60,7 +54,7 @@ GraphFrame FrameRenderer::render(const FrameContent& content, QImage canvas) {
     if (canvas.size() != pixels || canvas.format() != format || !canvas.isDetached())
         canvas = QImage(pixels, format);
     canvas.setDevicePixelRatio(content.pixelRatio);
-    m_painter.paint(canvas, content.graph.get(), content.transform);
+    m_painter.paint(canvas, content.graph.get(), content.transform, std::move(stop));
     frame.image = std::move(canvas);
     return frame;
 }
@@ -72,18 +66,19 @@ void FrameRenderer::finish(GraphFrame frame) {
     m_finished = std::move(frame);
 }
 
-void FrameRenderer::loop() {
+void FrameRenderer::loop(std::stop_token stop) {
     lowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [this] { return m_stop || m_pending; });
-        if (m_stop)
+        if (!m_wake.wait(lock, stop, [this] { return m_pending.has_value(); }))
             return;
         const FrameContent content = *std::exchange(m_pending, std::nullopt);
         QImage canvas = std::exchange(m_spare, QImage());
         lock.unlock();
 
-        GraphFrame frame = render(content, std::move(canvas));
+        GraphFrame frame = render(content, std::move(canvas), stop);
+        if (stop.stop_requested())
+            return;
 
         lock.lock();
         finish(std::move(frame));

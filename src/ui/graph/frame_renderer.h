@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace zorel::ui::graph {
@@ -47,7 +48,7 @@ public:
     // On its own thread the renderer calls `frameReady` there after finishing each frame.
     FrameRenderer(const GraphViewStyle& style, Threading threading,
                   std::function<void()> frameReady);
-    // Waits for a frame being drawn to be finished.
+    // A frame being drawn is given up.
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -62,9 +63,9 @@ public:
     void recycle(QImage image);
 
 private:
-    GraphFrame render(const FrameContent& content, QImage canvas);
+    GraphFrame render(const FrameContent& content, QImage canvas, std::stop_token stop = {});
     void finish(GraphFrame frame); // with m_mutex held
-    void loop();
+    void loop(std::stop_token stop);
 
     const GraphViewStyle m_style;
     GraphPainter m_painter; // only the drawing thread uses it
@@ -72,13 +73,12 @@ private:
     const std::function<void()> m_frameReady;
 
     std::mutex m_mutex; // guards what follows up to m_thread
-    std::condition_variable m_wake;
+    std::condition_variable_any m_wake;
     std::optional<FrameContent> m_pending;
     std::optional<GraphFrame> m_finished;
     QImage m_spare;
-    bool m_stop = false;
 
-    std::thread m_thread;
+    std::jthread m_thread; // last, so that it stops before anything it uses goes
 };
 
 } // namespace zorel::ui::graph

@@ -16,6 +16,8 @@ constexpr double nameReach = 400;
 // Nodes no wider than this on screen are stamped from a prepared image; larger ones are
 // drawn exactly, where the stamp's whole-pixel placement would show.
 constexpr double largestSpriteNode = 8;
+// How many links or nodes are drawn between two looks at whether to stop.
+constexpr int stopCheckInterval = 512;
 
 bool outside(QPointF a, QPointF b, QRectF r) {
     return (a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right()) ||
@@ -29,8 +31,8 @@ GraphPainter::GraphPainter(const GraphViewStyle& style) : m_style(style) {
     m_nameFont.setPixelSize(int(GraphViewStyle::nameFontPixels));
 }
 
-void GraphPainter::paint(QImage& frame, const LayoutSnapshot* graph,
-                         const ViewTransform& transform) {
+void GraphPainter::paint(QImage& frame, const LayoutSnapshot* graph, const ViewTransform& transform,
+                         std::stop_token stop) {
     const QColor background =
         m_style.background.alpha() > 0 ? m_style.background : QColor(Qt::transparent);
     const int count = graph && graph->records ? graph->nodeCount() : 0;
@@ -48,17 +50,22 @@ void GraphPainter::paint(QImage& frame, const LayoutSnapshot* graph,
     const double reach = m_style.nodeRadius * transform.k + m_style.nodeOutlineWidth * transform.k;
     const QRectF visible =
         QRectF(QPointF(), surface).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
-    paintLinks(frame, *graph->records, visible, background);
+    paintLinks(frame, *graph->records, visible, background, stop);
+    if (stop.stop_requested())
+        return;
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintNodes(painter, *graph->records, transform.k, visible);
+    paintNodes(painter, *graph->records, transform.k, visible, stop);
 }
 
 void GraphPainter::paintLinks(QImage& frame, const GraphRecords& records, QRectF visible,
-                              QColor background) {
+                              QColor background, const std::stop_token& stop) {
     const double ratio = frame.devicePixelRatioF();
     m_links.begin(frame.size(), m_style.linkColor, m_style.linkWidth * ratio);
+    int drawn = 0;
     for (const GraphRecords::Link& link : records.links()) {
+        if (++drawn % stopCheckInterval == 0 && stop.stop_requested())
+            return;
         const QPointF a = m_screen[link.source];
         const QPointF b = m_screen[link.target];
         if (!outside(a, b, visible))
@@ -68,7 +75,7 @@ void GraphPainter::paintLinks(QImage& frame, const GraphRecords& records, QRectF
 }
 
 void GraphPainter::paintNodes(QPainter& painter, const GraphRecords& records, double k,
-                              QRectF visible) {
+                              QRectF visible, const std::stop_token& stop) {
     const double radius = m_style.nodeRadius * k;
     const bool outlined = m_style.nodeOutline.alpha() > 0 && m_style.nodeOutlineWidth > 0;
     const QPen outline =
@@ -88,6 +95,8 @@ void GraphPainter::paintNodes(QPainter& painter, const GraphRecords& records, do
     painter.setPen(outline);
     painter.setBrush(m_style.nodeFill);
     for (int i = 0; i < records.nodeCount(); ++i) {
+        if ((i + 1) % stopCheckInterval == 0 && stop.stop_requested())
+            return;
         const QPointF centre = m_screen[i];
         if (visible.contains(centre)) {
             if (sprite)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include <stop_token>
 #include <vector>
 
 class QPainter;
@@ -27,12 +28,16 @@ public:
 
     // `frame` is Format_RGB32 (for an opaque background) or Format_ARGB32_Premultiplied; its
     // device pixel ratio gives the pixel density. A null `graph` draws the background only.
-    void paint(QImage& frame, const LayoutSnapshot* graph, const ViewTransform& transform);
+    // Once `stop` is requested it leaves the frame half drawn and returns soon.
+    void paint(QImage& frame, const LayoutSnapshot* graph, const ViewTransform& transform,
+               std::stop_token stop = {});
 
 private:
     // Fills the frame with the background and the links over it.
-    void paintLinks(QImage& frame, const GraphRecords& records, QRectF visible, QColor background);
-    void paintNodes(QPainter& painter, const GraphRecords& records, double k, QRectF visible);
+    void paintLinks(QImage& frame, const GraphRecords& records, QRectF visible, QColor background,
+                    const std::stop_token& stop);
+    void paintNodes(QPainter& painter, const GraphRecords& records, double k, QRectF visible,
+                    const std::stop_token& stop);
 
     const QImage& nodeSprite(double k, double devicePixelRatio);
 

@@ -85,6 +85,7 @@ void GraphView::takeData(std::shared_ptr<GraphRecords> records) {
         unsetCursor();
     m_gesture = Gesture::None;
     m_pressedNode = -1;
+    m_dragCounts = m_panned = false;
     setHovered(-1);
 
     const int count = records ? records->nodeCount() : 0;
@@ -299,6 +300,8 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const bool click = !m_dragCounts && !m_panned;
+    // With the gesture over, the node under the pointer counts again.
+    m_dragCounts = m_panned = false;
     // The press chose the node: while the graph moves, a newer frame may already have
     // carried it away from under the pointer by the time the button comes up.
     const int pressedNode = m_gesture == Gesture::NodePress ? m_pressedNode : -1;

@@ -147,6 +147,24 @@ TEST_F(GraphViewTest, ACountedDragWarmsTheLayoutAndPinsTheNodeUntilRelease) {
     EXPECT_EQ(view->shown()->alphaTarget, 0);
 }
 
+// While a counted drag or a pan is under way no node is under the pointer; once the button
+// is up, hovering names nodes again.
+TEST_F(GraphViewTest, HoverComesBackAfterADragOrAPan) {
+    const auto view = makeView(GraphView::Size::Full, graphOf(2));
+    const QPointF node = view->screenPosition(1);
+    sendMouse(*view, QEvent::MouseButtonPress, node);
+    sendMouse(*view, QEvent::MouseMove, node + QPointF(0, 20));
+    EXPECT_EQ(view->hoveredNode(), -1);
+    sendMouse(*view, QEvent::MouseButtonRelease, node + QPointF(0, 20), Qt::NoButton);
+    EXPECT_EQ(view->hoveredNode(), 1);
+
+    pressMoveRelease(*view, QPointF(2, 2), QPointF(12, 2));
+    const QPointF panned = view->screenPosition(1);
+    ASSERT_EQ(panned, node + QPointF(10, 20));
+    sendMouse(*view, QEvent::MouseMove, panned, Qt::NoButton);
+    EXPECT_EQ(view->hoveredNode(), 1);
+}
+
 TEST_F(GraphViewTest, AClickOnTheBackgroundDoesNothing) {
     const auto view = makeView(GraphView::Size::Full, graphOf(2));
     QSignalSpy clicked(view.get(), &GraphView::nodeClicked);
