@@ -10,9 +10,13 @@ bool isInline(cmark_node* node) {
     return (cmark_node_get_type(node) & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
 }
 
-// The block whose inline content holds the node; none inside an image, whose content is
-// only its alternative text.
-cmark_node* blockOf(cmark_node* node) {
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+} // namespace
+
+cmark_node* blockOfInline(cmark_node* node) {
     while (node && isInline(node)) {
         if (cmark_node_get_type(node) == CMARK_NODE_IMAGE)
             return nullptr;
@@ -21,19 +25,13 @@ cmark_node* blockOf(cmark_node* node) {
     return node;
 }
 
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-}
-
-bool isVoidElement(const QByteArray& name) {
+bool isVoidElement(QByteArrayView name) {
     static const char* const names[] = {"area", "base",  "br",     "col",    "embed",
                                         "hr",   "img",   "input",  "keygen", "link",
                                         "meta", "param", "source", "track",  "wbr"};
     return std::any_of(std::begin(names), std::end(names),
                        [&](const char* candidate) { return name == candidate; });
 }
-
-} // namespace
 
 bool isFormattingElement(QByteArrayView name) {
     static const char* const names[] = {"a", "b",     "big",    "code",   "em", "font", "i",
@@ -43,7 +41,7 @@ bool isFormattingElement(QByteArrayView name) {
 }
 
 void InlineHtmlScope::add(cmark_node* htmlInline) {
-    cmark_node* block = blockOf(htmlInline);
+    cmark_node* block = blockOfInline(htmlInline);
     if (!block)
         return;
     if (block != m_block) {

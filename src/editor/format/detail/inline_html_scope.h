@@ -8,6 +8,13 @@
 
 namespace zorel::editor::format {
 
+// The block whose inline content holds the node; none inside an image, whose content is
+// only its alternative text (tags there stay text).
+cmark_node* blockOfInline(cmark_node* node);
+
+// Elements without content or end tag, named in lower case.
+bool isVoidElement(QByteArrayView name);
+
 // The elements an HTML parser opens again after an end tag of an element around them closed
 // them (bold, underline, code, ...), named in lower case.
 bool isFormattingElement(QByteArrayView name);

@@ -210,7 +210,7 @@ private:
             return;
         }
         const Mark* link = findMarkType(runMarks, MarkType::Link);
-        const bool shortLink = link && isShortLink(run, *link, previous, next);
+        const bool shortLink = writesShortLink(run, previous, next);
         MarkOrder marks = marksInOrder(run, shortLink);
         const qsizetype common = stillOpen(marks);
         closeTo(common);
@@ -282,6 +282,11 @@ private:
                *m_open[size_t(common)].mark == *marks[common])
             ++common;
         return common;
+    }
+
+    bool writesShortLink(const Node& run, const Node* previous, const Node* next) const {
+        const Mark* link = findMarkType(run.marks(), MarkType::Link);
+        return link && isShortLink(run, *link, previous, next);
     }
 
     // The short form "<address>" for a link whose text is exactly its address.
@@ -386,10 +391,8 @@ private:
         if (textFollows) {
             const Node* afterNext =
                 m_index + 2 < m_items->size() ? (*m_items)[m_index + 2] : nullptr;
-            const Mark* link = findMarkType(next->marks(), MarkType::Link);
-            const bool shortLink =
-                link && isShortLink(*next, *link, (*m_items)[m_index], afterNext);
-            keep = stillOpen(marksInOrder(*next, shortLink));
+            keep = stillOpen(
+                marksInOrder(*next, writesShortLink(*next, (*m_items)[m_index], afterNext)));
         }
         closeTo(keep);
         writePendingSpace();
@@ -401,7 +404,6 @@ private:
             return;
         }
         m_out += QLatin1String("\\\n");
-        m_afterFootnoteLabel = FootnoteLabel::None;
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
@@ -425,14 +427,13 @@ private:
     void writeText(QStringView text) {
         // "[^label]:" at a line's start would define the footnote, "[^label](" or "[^label]["
         // would make it a link.
-        if ((m_afterFootnoteLabel == FootnoteLabel::OpeningLine && text.startsWith(u':')) ||
-            (m_afterFootnoteLabel != FootnoteLabel::None &&
-             (text.startsWith(u'(') || text.startsWith(u'[')))) {
+        if (m_out.size() == m_footnoteLabel.end &&
+            ((m_footnoteLabel.opensLine && text.startsWith(u':')) || text.startsWith(u'(') ||
+             text.startsWith(u'['))) {
             m_out += u'\\';
             m_out += text.front();
             text = text.sliced(1);
         }
-        m_afterFootnoteLabel = FootnoteLabel::None;
         if (m_atLineStart) {
             QString escaped;
             appendEscapedMarkdownText(escaped, text);
@@ -451,7 +452,7 @@ private:
         const bool atLineStart = m_atLineStart;
         emitToken(source);
         if (source.startsWith(QLatin1String("[^")))
-            m_afterFootnoteLabel = atLineStart ? FootnoteLabel::OpeningLine : FootnoteLabel::InLine;
+            m_footnoteLabel = {m_out.size(), atLineStart};
     }
 
     void writePendingSpace() {
@@ -459,14 +460,12 @@ private:
             return;
         m_out += m_pendingSpace;
         m_pendingSpace = {};
-        m_afterFootnoteLabel = FootnoteLabel::None;
     }
 
     void emitToken(QStringView text) {
         m_tokens.push_back({m_out.size(), text.size()});
         m_out += text;
         m_atLineStart = false;
-        m_afterFootnoteLabel = FootnoteLabel::None;
     }
 
     void openMark(const Mark& mark) {
@@ -760,9 +759,11 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     bool m_atLineStart = false;
-    // Whether kept "[^label]" was written last, and whether all the line holds before it.
-    enum class FootnoteLabel { None, InLine, OpeningLine };
-    FootnoteLabel m_afterFootnoteLabel = FootnoteLabel::None;
+    // Where the last kept "[^label]" ends in the output, and whether it opens its line.
+    struct {
+        qsizetype end = -1;
+        bool opensLine = false;
+    } m_footnoteLabel;
     ParagraphLine m_line = ParagraphLine::First;
     bool m_lineStartAfterBreak = false; // nothing but white space written since a hard break
     QString m_out;

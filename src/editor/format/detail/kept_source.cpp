@@ -13,10 +13,6 @@ namespace zorel::editor::format {
 
 namespace {
 
-bool isInline(cmark_node* node) {
-    return (cmark_node_get_type(node) & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_INLINE;
-}
-
 bool containsImage(cmark_node* link) {
     bool found = false;
     cmark_iter* iter = cmark_iter_new(link);
@@ -120,11 +116,6 @@ bool readsAsMark(const Tag& tag) {
     return false;
 }
 
-bool isVoidTag(const QString& name) {
-    return name == u"br" || name == u"hr" || name == u"img" || name == u"input" || name == u"wbr" ||
-           name == u"source" || name == u"meta" || name == u"link";
-}
-
 } // namespace
 
 bool htmlBlockReadsAsNodes(QByteArrayView utf8) {
@@ -158,7 +149,7 @@ bool htmlBlockReadsAsNodes(QByteArrayView utf8) {
             if (open.empty() || open.back() != tag->name)
                 return false;
             open.pop_back();
-        } else if (!isVoidTag(tag->name)) {
+        } else if (!isVoidElement(tag->name.toLatin1())) {
             open.push_back(tag->name);
         }
     }
@@ -224,13 +215,9 @@ bool SourceKeeper::visit(cmark_node* node) {
 // Inline HTML is read as marks where its tags are marks; any other tag, and the closing
 // tag of a kept one, is kept.
 bool SourceKeeper::visitInlineHtml(cmark_node* node) {
-    cmark_node* block = cmark_node_parent(node);
-    while (block && isInline(block)) {
-        // An image's description is its alternative text: its tags stay text there.
-        if (cmark_node_get_type(block) == CMARK_NODE_IMAGE)
-            return false;
-        block = cmark_node_parent(block);
-    }
+    cmark_node* block = blockOfInline(node);
+    if (!block)
+        return false;
     if (block != m_inlineParent) {
         m_inlineParent = block;
         m_openTags.clear();
@@ -258,7 +245,7 @@ bool SourceKeeper::visitInlineHtml(cmark_node* node) {
         }
     } else if (tag) {
         kept = !readsAsMark(*tag);
-        if (!isVoidTag(tag->name))
+        if (!isVoidElement(tag->name.toLatin1()))
             m_openTags.push_back({tag->name.toLatin1(), kept});
     }
     if (kept)
