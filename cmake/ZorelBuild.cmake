@@ -22,6 +22,14 @@ if(ZOREL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A program records only the shared libraries it calls into. zorel-cli links the host layer,
+# which brings the GUI libraries along: loading them would more than double the time of every
+# call a script makes. Debian's GCC links this way by default, other toolchains do not. The
+# sanitizer and fuzz builds keep the toolchain's default (GCC leaves it off under sanitizers).
+if(NOT APPLE AND NOT ZOREL_SANITIZE AND NOT ZOREL_BUILD_FUZZ)
+    add_link_options(LINKER:--as-needed)
+endif()
+
 # Warnings apply to our own targets only (not to third-party headers).
 function(zorel_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)

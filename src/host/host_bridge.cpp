@@ -4,8 +4,9 @@
 #include "host/url_scope.h"
 
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <type_traits>
 
 namespace zorel::host {
 
@@ -127,11 +128,23 @@ QList<QStringList> splitForWorkers(const QStringList& paths, const QThreadPool& 
     return split;
 }
 
-template <typename T> QList<T> joined(const QList<QList<T>>& parts) {
-    QList<T> all;
-    for (const QList<T>& part : parts)
+// Starts one worker call per run and returns their results joined in the order of the
+// paths. One QtConcurrent::run per run, not QtConcurrent::mapped: the map engine lives in
+// a library of its own, which every program linking the host (the command-line tool among
+// them) would then load at start.
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work, const QStringList&>>
+inWorkerRuns(std::shared_ptr<HostRuntime> runtime, QStringList paths, Work work) {
+    using Results = std::invoke_result_t<Work, const QStringList&>;
+    QList<QFuture<Results>> runs;
+    for (const QStringList& run : splitForWorkers(paths, runtime->workers))
+        runs << QtConcurrent::run(&runtime->workers, work, run);
+    Results all;
+    for (QFuture<Results>& run : runs) {
+        Results part = co_await run;
         all += part;
-    return all;
+    }
+    co_return all;
 }
 } // namespace
 
@@ -141,12 +154,10 @@ QCoro::Task<QList<Result<FileStamp>>> HostBridge::statFiles(QStringList paths) {
     if (paths.isEmpty())
         co_return QList<Result<FileStamp>>{};
     auto runtime = m_runtime;
-    auto reply = QtConcurrent::mapped(
-        &runtime->workers, splitForWorkers(paths, runtime->workers),
-        [runtime](const QStringList& run) { return runtime->files.statFiles(run); });
-    QFuture<void> finished(reply);
-    co_await finished;
-    co_return joined(reply.results());
+    auto stamps = inWorkerRuns(runtime, paths, [runtime](const QStringList& run) {
+        return runtime->files.statFiles(run);
+    });
+    co_return co_await stamps;
 }
 
 QCoro::Task<QList<Result<StampedBytes>>> HostBridge::readTextFiles(QStringList paths) {
@@ -155,12 +166,10 @@ QCoro::Task<QList<Result<StampedBytes>>> HostBridge::readTextFiles(QStringList p
     if (paths.isEmpty())
         co_return QList<Result<StampedBytes>>{};
     auto runtime = m_runtime;
-    auto reply = QtConcurrent::mapped(
-        &runtime->workers, splitForWorkers(paths, runtime->workers),
-        [runtime](const QStringList& run) { return runtime->files.readStampedFiles(run); });
-    QFuture<void> finished(reply);
-    co_await finished;
-    co_return joined(reply.results());
+    auto reads = inWorkerRuns(runtime, paths, [runtime](const QStringList& run) {
+        return runtime->files.readStampedFiles(run);
+    });
+    co_return co_await reads;
 }
 
 } // namespace zorel::host

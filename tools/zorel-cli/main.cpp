@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -12,7 +14,12 @@ int main(int argc, char** argv) {
         QStringList arguments;
         for (int i = 2; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
-        return zorel::cli::runNoteCommand(arguments);
+        const int status = zorel::cli::runNoteCommand(arguments);
+        // The command has written all it prints and holds nothing the system does not
+        // reclaim: ending here skips tearing down every loaded library, which would touch
+        // pages of each that the call never needed.
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     QCoreApplication application(argc, argv);
     return zorel::cli::runCommand(QCoreApplication::arguments().mid(1));

@@ -5,8 +5,8 @@
 #include "editor/format/markdown_writer.h"
 #include "editor/model/json.h"
 #include "standard_input.h"
+#include "standard_output.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -19,20 +19,27 @@ constexpr const char* usage = "Usage: zorel-cli note fmt|doc|html < note.md\n"
                               "  doc   print the document read from the note as JSON\n"
                               "  html  print the document read from the note as HTML\n";
 
+// A text stream is set up only when there is an error to print: its first use pulls in
+// enough of Qt (objects, locale, file engine) to take a noticeable share of a short call.
+void printError(const QString& message) {
+    QTextStream(stderr) << message;
+}
+
 } // namespace
 
 int runNoteCommand(const QStringList& arguments) {
-    QTextStream err(stderr);
     const QString subcommand = arguments.value(0);
     if (arguments.size() != 1 ||
         !(subcommand == u"fmt" || subcommand == u"doc" || subcommand == u"html")) {
-        err << "zorel-cli note: expected one of fmt, doc, html\n" << usage;
+        printError(QStringLiteral("zorel-cli note: expected one of fmt, doc, html\n") +
+                   QLatin1String(usage));
         return 2;
     }
     QString problem;
     std::optional<QByteArray> input = readStandardInput(problem);
     if (!input) {
-        err << "zorel-cli note: cannot read standard input: " << problem << '\n';
+        printError(QStringLiteral("zorel-cli note: cannot read standard input: ") + problem +
+                   u'\n');
         return 1;
     }
     // Invalid UTF-8 becomes replacement characters, as when a note is opened.
@@ -52,10 +59,7 @@ int runNoteCommand(const QStringList& arguments) {
     if (subcommand != u"fmt")
         output += '\n';
 
-    QFile stdoutFile;
-    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(output) < 0)
-        return 1;
-    return 0;
+    return writeStandardOutput(output) ? 0 : 1;
 }
 
 } // namespace zorel::cli
