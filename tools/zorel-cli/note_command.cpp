@@ -43,19 +43,19 @@ int runNoteCommand(const QStringList& arguments) {
         return 1;
     }
     // Invalid UTF-8 becomes replacement characters, as when a note is opened.
-    QString markdown = QString::fromUtf8(*input);
-    input.reset();
-    const editor::Node document = editor::format::readMarkdown(markdown);
+    const editor::Node document = editor::format::readMarkdownUtf8(*input);
     // The input goes before the output is made, so that a long note is not held twice.
-    markdown.clear();
+    input.reset();
 
     QByteArray output;
-    if (subcommand == u"fmt")
-        output = editor::format::writeMarkdown(document).toUtf8();
-    else if (subcommand == u"doc")
+    if (subcommand == u"fmt") {
+        output = editor::format::writeMarkdownUtf8(document);
+    } else if (subcommand == u"doc") {
         output = QJsonDocument(editor::nodeToJson(document)).toJson(QJsonDocument::Compact);
-    else
-        output = editor::format::documentToHtml(document).toUtf8();
+    } else {
+        const QString html = editor::format::documentToHtml(document);
+        output = html.toUtf8();
+    }
     if (subcommand != u"fmt")
         output += '\n';
 

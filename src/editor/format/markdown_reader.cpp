@@ -15,8 +15,7 @@ namespace {
 // Notes longer than this are read a run of blocks of at least this size at a time.
 constexpr qsizetype pieceBytes = 64 * 1024;
 
-Node readBody(const QString& markdown) {
-    const QByteArray utf8 = preparedSource(markdown);
+Node readPreparedBody(const QByteArray& utf8) {
     if (utf8.size() > 2 * pieceBytes)
         if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
             return *std::move(doc);
@@ -26,6 +25,10 @@ Node readBody(const QString& markdown) {
         return documentFromHtmlTree(*tree, CodeSpaces::Kept);
     }
     return documentFromHtmlText(note->html(), CodeSpaces::Kept);
+}
+
+Node readBody(const QString& markdown) {
+    return readPreparedBody(preparedSource(markdown));
 }
 
 } // namespace
@@ -46,6 +49,16 @@ Node readMarkdown(const QString& markdown) {
         for (const Node& block : body.content())
             blocks.push_back(block);
     return Node::create(NodeType::Doc, {}, Fragment(std::move(blocks)));
+}
+
+Node readMarkdownUtf8(const QByteArray& utf8) {
+    // Front matter is found in the text, and text that is not UTF-8 as it stands (or begins
+    // with a byte order mark) reads as its conversion does.
+    const QByteArrayView bytes(utf8);
+    if (bytes.startsWith("---") || bytes.startsWith("+++") || bytes.startsWith("\xEF\xBB\xBF") ||
+        !bytes.isValidUtf8())
+        return readMarkdown(QString::fromUtf8(utf8));
+    return readPreparedBody(preparedSourceFromUtf8(utf8));
 }
 
 Slice readMarkdownInline(const QString& markdown) {

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -227,8 +228,20 @@ bool needsBlankLines(const Node& list) {
 class BlockWriter {
 public:
     QString write(const Node& doc) {
+        // Markdown takes about as many characters as the document has positions, and a
+        // quarter more for its markup: a long note's text is then not copied as it grows.
+        m_out.reserve(expectedSize(doc));
         writeBlocks(doc, Spacing::Loose);
         return m_out;
+    }
+
+    // The same as UTF-8, converted a part at a time: a long note's text is not held in
+    // UTF-16 as well. A part ends at a line's end, so that no character is cut in two.
+    QByteArray writeUtf8(const Node& doc) {
+        m_utf8.emplace().reserve(expectedSize(doc));
+        writeBlocks(doc, Spacing::Loose);
+        *m_utf8 += m_out.toUtf8();
+        return *std::move(m_utf8);
     }
 
 private:
@@ -442,8 +455,13 @@ private:
     // A line inside the first `depth` containers. A container sees the line with the
     // prefixes of the containers inside it, innermost first, to tell whether it is empty.
     void writePrefixedLine(QStringView content, size_t depth) {
-        if (m_lines++ > 0)
+        if (m_lines++ > 0) {
+            if (m_utf8 && m_out.size() >= utf8PartSize) {
+                *m_utf8 += m_out.toUtf8();
+                m_out.resize(0);
+            }
             m_out += u'\n';
+        }
         QVarLengthArray<QStringView, 16> prefixes;
         bool empty = content.isEmpty();
         for (size_t k = depth; k-- > 0;) {
@@ -460,7 +478,13 @@ private:
         m_out += content;
     }
 
+    static qsizetype expectedSize(const Node& doc) {
+        return doc.content().size() + doc.content().size() / 4;
+    }
+    static constexpr qsizetype utf8PartSize = 64 * 1024;
+
     QString m_out;
+    std::optional<QByteArray> m_utf8; // the parts of the text written so far, as UTF-8
     qsizetype m_lines = 0;
     std::vector<Prefix> m_prefixes;
     int m_pendingBlankLines = 0;
@@ -471,6 +495,10 @@ private:
 
 QString writeMarkdown(const Node& doc) {
     return BlockWriter().write(doc);
+}
+
+QByteArray writeMarkdownUtf8(const Node& doc) {
+    return BlockWriter().writeUtf8(doc);
 }
 
 } // namespace zorel::editor::format

@@ -3,20 +3,302 @@
 #include "editor/model/resolved_pos.h"
 #include "editor/model/slice.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace zorel::editor {
 
-struct Node::Data {
-    NodeType type;
-    Attrs attrs;
-    Fragment content;
-    MarkSet marks;
-    QString text;
-    int size;
+// ---- Shared data ----
+
+namespace {
+
+// A mark set shared by the nodes that carry it: most of a document's text carries one of a
+// handful of sets.
+struct SharedMarks : detail::SharedCount {
+    explicit SharedMarks(MarkSet set) : set(std::move(set)) {}
+    MarkSet set;
 };
+
+void releaseMarks(const SharedMarks* marks) {
+    if (marks && marks->release())
+        delete marks;
+}
+
+// The sets given lately on this thread, by the list they share: text read from a note is
+// made a run at a time, and runs with the same marks are given the same list. An entry
+// keeps its list alive, so that no other list can be found at its address.
+class RecentMarks {
+public:
+    RecentMarks() = default;
+    RecentMarks(const RecentMarks&) = delete;
+    RecentMarks& operator=(const RecentMarks&) = delete;
+    ~RecentMarks() {
+        for (const Entry& entry : m_entries)
+            releaseMarks(entry.marks);
+    }
+
+    // A reference to shared marks holding the set; none for no marks.
+    const SharedMarks* share(MarkSet set) {
+        if (set.isEmpty())
+            return nullptr;
+        for (const Entry& entry : m_entries) {
+            if (entry.begin == set.constData() && entry.size == set.size()) {
+                entry.marks->retain();
+                return entry.marks;
+            }
+        }
+        // A set made again (a link's, or marks nested in another order) is shared too.
+        for (const Entry& entry : m_entries) {
+            if (entry.marks && entry.marks->set == set) {
+                entry.marks->retain();
+                return entry.marks;
+            }
+        }
+        Entry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        releaseMarks(entry.marks);
+        entry = {set.constData(), set.size(), new SharedMarks(std::move(set))};
+        entry.marks->retain();
+        return entry.marks;
+    }
+
+private:
+    struct Entry {
+        const Mark* begin = nullptr;
+        qsizetype size = 0;
+        const SharedMarks* marks = nullptr;
+    };
+    std::array<Entry, 8> m_entries;
+    size_t m_next = 0;
+};
+
+const SharedMarks* shareMarks(MarkSet set) {
+    thread_local RecentMarks recent;
+    return recent.share(std::move(set));
+}
+
+// Memory for node data. A document read from a note is made a node
+// at a time and mostly goes as a whole: a thread's nodes are taken in the order made from
+// blocks of their own, and a block goes with the last node in it, on whichever thread. This
+// spares a document of a million nodes as many allocations, and the heap's bookkeeping for
+// each. Under the address sanitizer every node is an allocation of its own, so that it is
+// checked as one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool nodesInBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool nodesInBlocks = false;
+#else
+constexpr bool nodesInBlocks = true;
+#endif
+#else
+constexpr bool nodesInBlocks = true;
+#endif
+
+class NodeBlocks {
+public:
+    static void* allocate(size_t size) {
+        if (!nodesInBlocks)
+            return ::operator new(size);
+        thread_local Current current;
+        size = (size + alignment - 1) & ~(alignment - 1);
+        if (!current.block || current.used + size > blockSize) {
+            current.drop();
+            void* memory = std::aligned_alloc(blockSize, blockSize);
+            if (!memory)
+                throw std::bad_alloc();
+            current.block = new (memory) Block; // held by the thread until it is full
+            current.used = headerSize;
+        }
+        current.block->live.fetch_add(1, std::memory_order_relaxed);
+        void* memory = reinterpret_cast<char*>(current.block) + current.used;
+        current.used += size;
+        return memory;
+    }
+
+    static void release(void* memory) {
+        if (!nodesInBlocks) {
+            ::operator delete(memory);
+            return;
+        }
+        drop(reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) &
+                                      ~std::uintptr_t(blockSize - 1)));
+    }
+
+private:
+    // Aligned to its size, so that a node finds its block from its own address.
+    static constexpr size_t blockSize = 16 * 1024;
+    struct Block {
+        std::atomic<int> live{1};
+    };
+    static constexpr size_t alignment = alignof(void*); // enough for any node's data
+    static constexpr size_t headerSize = alignment;
+    static_assert(sizeof(Block) <= headerSize);
+
+    static void drop(Block* block) {
+        if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            block->~Block();
+            std::free(block);
+        }
+    }
+
+    struct Current {
+        Block* block = nullptr;
+        size_t used = 0;
+        Current() = default;
+        Current(const Current&) = delete;
+        Current& operator=(const Current&) = delete;
+        ~Current() { drop(); }
+        void drop() {
+            if (block)
+                NodeBlocks::drop(std::exchange(block, nullptr));
+        }
+    };
+};
+
+template <typename Data, typename... Arguments> const Data* newNodeData(Arguments&&... arguments) {
+    static_assert(alignof(Data) <= alignof(void*));
+    return new (NodeBlocks::allocate(sizeof(Data))) Data(std::forward<Arguments>(arguments)...);
+}
+
+template <typename Data> void deleteNodeData(const Data* data) {
+    data->~Data();
+    NodeBlocks::release(const_cast<Data*>(data));
+}
+
+// A node's data: a text node holds its text, a leaf its attributes, any other node its
+// attributes and content.
+struct NodeData : detail::SharedCount {
+    NodeData(NodeType type, const SharedMarks* marks) : type(type), marks(marks) {}
+    ~NodeData() { releaseMarks(marks); }
+    NodeData(const NodeData&) = delete;
+    NodeData& operator=(const NodeData&) = delete;
+
+    NodeType type;
+    const SharedMarks* marks; // none for no marks
+};
+
+struct TextData : NodeData {
+    TextData(QString text, const SharedMarks* marks)
+        : NodeData(NodeType::Text, marks), text(std::move(text)) {}
+    QString text;
+};
+
+struct LeafData : NodeData {
+    LeafData(NodeType type, Attrs attrs, const SharedMarks* marks)
+        : NodeData(type, marks), attrs(std::move(attrs)) {}
+    Attrs attrs;
+};
+
+struct BranchData : LeafData {
+    BranchData(NodeType type, Attrs attrs, Fragment content, const SharedMarks* marks)
+        : LeafData(type, std::move(attrs), marks), content(std::move(content)) {}
+    Fragment content;
+};
+
+constinit const Fragment noContent;
+constinit const QString noText;
+const Attrs noAttrs;
+const MarkSet noMarks;
+
+const NodeData& nodeData(const detail::SharedCount* data) {
+    return *static_cast<const NodeData*>(data);
+}
+
+// ---- Fragment storage ----
+
+constexpr int chunkCapacity = 64;
+
+struct ChildStorage : detail::SharedCount {
+    int count = 0;
+    // Up to chunkCapacity children are held in one array, more in chunks of them.
+    bool chunked() const { return count > chunkCapacity; }
+};
+
+// Up to chunkCapacity children in one allocation, right after this header.
+struct alignas(Node) ChildArray : ChildStorage {
+    static ChildArray* create(int count) {
+        void* memory = ::operator new(sizeof(ChildArray) + sizeof(Node) * size_t(count));
+        auto* array = new (memory) ChildArray;
+        array->count = count;
+        return array;
+    }
+    static void destroy(const ChildArray* array) {
+        for (int i = 0; i < array->count; ++i)
+            array->nodes()[i].~Node();
+        array->~ChildArray();
+        ::operator delete(const_cast<ChildArray*>(array));
+    }
+    Node* nodes() { return reinterpret_cast<Node*>(this + 1); }
+    const Node* nodes() const { return reinterpret_cast<const Node*>(this + 1); }
+};
+static_assert(sizeof(ChildArray) % alignof(Node) == 0);
+
+void releaseChunk(const ChildArray* array) {
+    if (array->release())
+        ChildArray::destroy(array);
+}
+
+// More children, in arrays of chunkCapacity, so that replacing one child of a long document
+// copies one chunk and the chunk list, not every child.
+struct ChildChunks : ChildStorage {
+    ChildChunks() = default;
+    ChildChunks(const ChildChunks& other)
+        : ChildStorage(), chunks(other.chunks), firstIndex(other.firstIndex),
+          firstPos(other.firstPos) {
+        count = other.count;
+        for (const ChildArray* chunk : chunks)
+            chunk->retain();
+    }
+    ChildChunks& operator=(const ChildChunks&) = delete;
+    ~ChildChunks() {
+        for (const ChildArray* chunk : chunks)
+            releaseChunk(chunk);
+    }
+
+    size_t chunkOf(int index) const {
+        return size_t(std::upper_bound(firstIndex.begin(), firstIndex.end(), index) -
+                      firstIndex.begin() - 1);
+    }
+
+    std::vector<const ChildArray*> chunks;
+    std::vector<int> firstIndex; // index of each chunk's first child
+    std::vector<int> firstPos;   // offset of each chunk's first child
+};
+
+const ChildStorage* childStorage(const detail::SharedCount* storage) {
+    return static_cast<const ChildStorage*>(storage);
+}
+
+const ChildArray* childArray(const detail::SharedCount* storage) {
+    return static_cast<const ChildArray*>(storage);
+}
+
+const ChildChunks* childChunks(const detail::SharedCount* storage) {
+    return static_cast<const ChildChunks*>(storage);
+}
+
+// A chunk of the children [start, end), moved out of `children`.
+ChildArray* moveChildren(std::vector<Node>& children, size_t start, size_t end) {
+    ChildArray* array = ChildArray::create(int(end - start));
+    Node* out = array->nodes();
+    for (size_t i = start; i < end; ++i)
+        new (out++) Node(std::move(children[i]));
+    return array;
+}
+
+} // namespace
+
+void Fragment::destroy(const detail::SharedCount* storage) noexcept {
+    if (childStorage(storage)->chunked())
+        delete childChunks(storage);
+    else
+        ChildArray::destroy(childArray(storage));
+}
 
 // ---- Fragment ----
 
@@ -26,25 +308,7 @@ QString textSlice(const QString& text, int from, int to) {
     return text.mid(from, std::min(int(text.size()), to) - from);
 }
 
-constexpr size_t chunkCapacity = 64;
-
 } // namespace
-
-struct Fragment::Storage {
-    struct Chunk {
-        std::vector<Node> nodes;
-    };
-    // Most fragments have one chunk: these hold it without an allocation of their own.
-    QVarLengthArray<std::shared_ptr<const Chunk>, 1> chunks;
-    QVarLengthArray<int, 1> firstIndex; // index of each chunk's first child
-    QVarLengthArray<int, 1> firstPos;   // offset of each chunk's first child
-    int count = 0;
-
-    size_t chunkOf(int index) const {
-        return size_t(std::upper_bound(firstIndex.begin(), firstIndex.end(), index) -
-                      firstIndex.begin() - 1);
-    }
-};
 
 Fragment::Fragment(std::vector<Node> children) {
     if (children.empty())
@@ -79,24 +343,25 @@ Fragment::Fragment(std::vector<Node> children) {
     }
     if (joined.empty())
         return;
-    auto storage = std::make_shared<Storage>();
+    for (const Node& node : joined)
+        m_size += node.nodeSize();
     const size_t count = joined.size();
-    storage->count = int(count);
+    if (count <= size_t(chunkCapacity)) {
+        m_storage = moveChildren(joined, 0, count);
+        return;
+    }
+    auto* chunks = new ChildChunks;
+    chunks->count = int(count);
+    int pos = 0;
     for (size_t start = 0; start < count; start += chunkCapacity) {
         const size_t end = std::min(count, start + chunkCapacity);
-        auto chunk = std::make_shared<Storage::Chunk>();
-        if (start == 0 && end == count)
-            chunk->nodes = std::move(joined); // the common case: one chunk holds them all
-        else
-            chunk->nodes.assign(std::make_move_iterator(joined.begin() + long(start)),
-                                std::make_move_iterator(joined.begin() + long(end)));
-        storage->firstIndex.push_back(int(start));
-        storage->firstPos.push_back(m_size);
-        for (const Node& node : chunk->nodes)
-            m_size += node.nodeSize();
-        storage->chunks.push_back(std::move(chunk));
+        chunks->firstIndex.push_back(int(start));
+        chunks->firstPos.push_back(pos);
+        for (size_t i = start; i < end; ++i)
+            pos += joined[i].nodeSize();
+        chunks->chunks.push_back(moveChildren(joined, start, end));
     }
-    m_storage = std::move(storage);
+    m_storage = chunks;
 }
 
 Fragment Fragment::from(const Node& node) {
@@ -104,12 +369,15 @@ Fragment Fragment::from(const Node& node) {
 }
 
 int Fragment::childCount() const {
-    return m_storage ? m_storage->count : 0;
+    return m_storage ? childStorage(m_storage)->count : 0;
 }
 
 const Node& Fragment::child(int index) const {
-    const size_t chunk = m_storage->chunkOf(index);
-    return m_storage->chunks[chunk]->nodes[size_t(index - m_storage->firstIndex[chunk])];
+    if (!childStorage(m_storage)->chunked())
+        return childArray(m_storage)->nodes()[index];
+    const ChildChunks* chunks = childChunks(m_storage);
+    const size_t chunk = chunks->chunkOf(index);
+    return chunks->chunks[chunk]->nodes()[index - chunks->firstIndex[chunk]];
 }
 
 const Node* Fragment::maybeChild(int index) const {
@@ -120,9 +388,10 @@ std::vector<Node> Fragment::toVector() const {
     std::vector<Node> result;
     if (!m_storage)
         return result;
-    result.reserve(size_t(m_storage->count));
-    for (const auto& chunk : m_storage->chunks)
-        result.insert(result.end(), chunk->nodes.begin(), chunk->nodes.end());
+    const int count = childCount();
+    result.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        result.push_back(child(i));
     return result;
 }
 
@@ -182,17 +451,30 @@ Fragment Fragment::append(const Fragment& other) const {
 Fragment Fragment::replaceChild(int index, const Node& node) const {
     if (child(index).sameInstance(node))
         return *this;
-    const size_t chunkIndex = m_storage->chunkOf(index);
     const int sizeChange = node.nodeSize() - child(index).nodeSize();
-    auto storage = std::make_shared<Storage>(*m_storage);
-    auto chunk = std::make_shared<Storage::Chunk>(*m_storage->chunks[chunkIndex]);
-    chunk->nodes[size_t(index - storage->firstIndex[chunkIndex])] = node;
-    storage->chunks[chunkIndex] = std::move(chunk);
-    for (qsizetype i = qsizetype(chunkIndex) + 1; i < storage->firstPos.size(); ++i)
-        storage->firstPos[i] += sizeChange;
+    auto copied = [](const ChildArray* array) {
+        ChildArray* copy = ChildArray::create(array->count);
+        for (int i = 0; i < array->count; ++i)
+            new (copy->nodes() + i) Node(array->nodes()[i]);
+        return copy;
+    };
     Fragment copy;
-    copy.m_storage = std::move(storage);
     copy.m_size = m_size + sizeChange;
+    if (!childStorage(m_storage)->chunked()) {
+        ChildArray* array = copied(childArray(m_storage));
+        array->nodes()[index] = node;
+        copy.m_storage = array;
+        return copy;
+    }
+    auto* chunks = new ChildChunks(*childChunks(m_storage));
+    const size_t chunkIndex = chunks->chunkOf(index);
+    ChildArray* chunk = copied(chunks->chunks[chunkIndex]);
+    chunk->nodes()[index - chunks->firstIndex[chunkIndex]] = node;
+    releaseChunk(chunks->chunks[chunkIndex]);
+    chunks->chunks[chunkIndex] = chunk;
+    for (size_t i = chunkIndex + 1; i < chunks->firstPos.size(); ++i)
+        chunks->firstPos[i] += sizeChange;
+    copy.m_storage = chunks;
     return copy;
 }
 
@@ -216,12 +498,18 @@ Fragment::IndexAt Fragment::findIndex(int pos, int round) const {
         return {childCount(), pos};
     if (pos > m_size || pos < 0)
         throw ReplaceError(QStringLiteral("Position %1 outside of fragment").arg(pos));
-    // The last chunk starting before the position holds it (or ends exactly at it).
-    const auto& firstPos = m_storage->firstPos;
-    const size_t chunk =
-        size_t(std::lower_bound(firstPos.begin(), firstPos.end(), pos) - firstPos.begin() - 1);
-    int curPos = firstPos[chunk];
-    for (int i = m_storage->firstIndex[chunk];; ++i) {
+    int curPos = 0;
+    int first = 0;
+    if (childStorage(m_storage)->chunked()) {
+        // The last chunk starting before the position holds it (or ends exactly at it).
+        const ChildChunks* chunks = childChunks(m_storage);
+        const auto& firstPos = chunks->firstPos;
+        const size_t chunk =
+            size_t(std::lower_bound(firstPos.begin(), firstPos.end(), pos) - firstPos.begin() - 1);
+        curPos = firstPos[chunk];
+        first = chunks->firstIndex[chunk];
+    }
+    for (int i = first;; ++i) {
         const int end = curPos + child(i).nodeSize();
         if (end >= pos) {
             if (end == pos || round > 0)
@@ -238,11 +526,12 @@ void Fragment::nodesBetween(int from, int to,
     int pos = 0;
     int i = 0;
     // Children in the chunks before `from` all end at or before it: skip them in one step.
-    if (from > 0 && m_storage && m_storage->chunks.size() > 1) {
-        const auto& firstPos = m_storage->firstPos;
+    if (from > 0 && m_storage && childStorage(m_storage)->chunked()) {
+        const ChildChunks* chunks = childChunks(m_storage);
+        const auto& firstPos = chunks->firstPos;
         const size_t chunk =
             size_t(std::upper_bound(firstPos.begin(), firstPos.end(), from) - firstPos.begin() - 1);
-        i = m_storage->firstIndex[chunk];
+        i = chunks->firstIndex[chunk];
         pos = firstPos[chunk];
     }
     for (; pos < to && i < childCount(); ++i) {
@@ -299,17 +588,36 @@ bool Fragment::operator==(const Fragment& other) const {
 
 // ---- Node ----
 
+Node Node::make(NodeType type, Attrs attrs, const Fragment& content, MarkSet marks) {
+    const SharedMarks* shared = shareMarks(std::move(marks));
+    if (type == NodeType::Text) // a text node made as a node has no text
+        return Node(newNodeData<TextData>(QString(), shared));
+    if (isLeafType(type))
+        return Node(newNodeData<LeafData>(type, std::move(attrs), shared));
+    return Node(newNodeData<BranchData>(type, std::move(attrs), content, shared));
+}
+
+Node Node::makeText(const QString& text, MarkSet marks) {
+    return Node(newNodeData<TextData>(text, shareMarks(std::move(marks))));
+}
+
+void Node::destroy(const detail::SharedCount* data) noexcept {
+    const NodeData& node = nodeData(data);
+    if (node.type == NodeType::Text)
+        deleteNodeData(static_cast<const TextData*>(&node));
+    else if (isLeafType(node.type))
+        deleteNodeData(static_cast<const LeafData*>(&node));
+    else
+        deleteNodeData(static_cast<const BranchData*>(&node));
+}
+
 Node Node::create(NodeType type, const Attrs& attrs, const Fragment& content,
                   const MarkSet& marks) {
-    const int size = isLeafType(type) ? 1 : content.size() + 2;
-    return Node(std::make_shared<const Data>(Data{type, nodeAttrs(type, attrs),
-                                                  isLeafType(type) ? Fragment() : content,
-                                                  normalizedMarkSet(marks), QString(), size}));
+    return make(type, nodeAttrs(type, attrs), content, normalizedMarkSet(marks));
 }
 
 Node Node::text(const QString& text, const MarkSet& marks) {
-    return Node(std::make_shared<const Data>(Data{
-        NodeType::Text, Attrs(), Fragment(), normalizedMarkSet(marks), text, int(text.size())}));
+    return makeText(text, normalizedMarkSet(marks));
 }
 
 std::optional<Node> Node::createAndFill(NodeType type, const Attrs& attrs, const Fragment& content,
@@ -331,43 +639,51 @@ std::optional<Node> Node::createAndFill(NodeType type, const Attrs& attrs, const
 }
 
 NodeType Node::type() const {
-    return m_data->type;
+    return nodeData(m_data).type;
 }
 const Attrs& Node::attrs() const {
-    return m_data->attrs;
+    const NodeData& data = nodeData(m_data);
+    return data.type == NodeType::Text ? noAttrs : static_cast<const LeafData&>(data).attrs;
 }
 const Fragment& Node::content() const {
-    return m_data->content;
+    const NodeData& data = nodeData(m_data);
+    return isLeafType(data.type) ? noContent : static_cast<const BranchData&>(data).content;
 }
 const MarkSet& Node::marks() const {
-    return m_data->marks;
+    const SharedMarks* marks = nodeData(m_data).marks;
+    return marks ? marks->set : noMarks;
 }
 const QString& Node::textValue() const {
-    return m_data->text;
+    const NodeData& data = nodeData(m_data);
+    return data.type == NodeType::Text ? static_cast<const TextData&>(data).text : noText;
 }
 int Node::nodeSize() const {
-    return m_data->size;
+    const NodeData& data = nodeData(m_data);
+    if (data.type == NodeType::Text)
+        return int(static_cast<const TextData&>(data).text.size());
+    if (isLeafType(data.type))
+        return 1;
+    return static_cast<const BranchData&>(data).content.size() + 2;
 }
 
 Node Node::copy(const Fragment& content) const {
-    return Node(
-        std::make_shared<const Data>(Data{type(), attrs(), isLeaf() ? Fragment() : content, marks(),
-                                          textValue(), isLeaf() ? 1 : content.size() + 2}));
+    if (isLeaf())
+        return *this; // a leaf has no content to replace
+    return make(type(), attrs(), content, marks());
 }
 
 Node Node::withMarks(const MarkSet& marks) const {
     if (marks == this->marks())
         return *this;
-    Data data = *m_data;
-    data.marks = marks;
-    return Node(std::make_shared<const Data>(std::move(data)));
+    if (isText())
+        return makeText(textValue(), marks);
+    return make(type(), attrs(), content(), marks);
 }
 
 Node Node::withText(const QString& text) const {
-    Data data = *m_data;
-    data.text = text;
-    data.size = int(text.size());
-    return Node(std::make_shared<const Data>(std::move(data)));
+    if (!isText())
+        return *this; // only text nodes hold text
+    return makeText(text, marks());
 }
 
 Node Node::cut(int from, int to) const {

@@ -2,12 +2,14 @@
 
 #include "editor/model/mark.h"
 #include "editor/model/schema.h"
+#include "editor/model/shared_count.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorel::editor {
@@ -25,7 +27,31 @@ enum class SliceDepth { Shared, Document };
 // child pointer: a typed character costs memory in proportion to the change.
 class Fragment {
 public:
-    Fragment() = default;
+    constexpr Fragment() = default;
+    Fragment(const Fragment& other) noexcept : m_storage(other.m_storage), m_size(other.m_size) {
+        if (m_storage)
+            m_storage->retain();
+    }
+    Fragment(Fragment&& other) noexcept
+        : m_storage(std::exchange(other.m_storage, nullptr)),
+          m_size(std::exchange(other.m_size, 0)) {}
+    Fragment& operator=(const Fragment& other) noexcept {
+        Fragment(other).swap(*this);
+        return *this;
+    }
+    Fragment& operator=(Fragment&& other) noexcept {
+        Fragment(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~Fragment() {
+        if (m_storage && m_storage->release())
+            destroy(m_storage);
+    }
+    void swap(Fragment& other) noexcept {
+        std::swap(m_storage, other.m_storage);
+        std::swap(m_size, other.m_size);
+    }
+
     explicit Fragment(std::vector<Node> children);
     static Fragment from(const Node& node);
 
@@ -78,8 +104,9 @@ public:
     bool operator==(const Fragment& other) const;
 
 private:
-    struct Storage;
-    std::shared_ptr<const Storage> m_storage;
+    static void destroy(const detail::SharedCount* storage) noexcept;
+    // The children, in one array or in chunks of them (node.cpp); none when empty.
+    const detail::SharedCount* m_storage = nullptr;
     int m_size = 0;
 };
 
@@ -153,10 +180,32 @@ public:
     bool operator==(const Node& other) const { return eq(other); }
     bool sameInstance(const Node& other) const { return m_data == other.m_data; }
 
+    Node(const Node& other) noexcept : m_data(other.m_data) {
+        if (m_data)
+            m_data->retain();
+    }
+    Node(Node&& other) noexcept : m_data(std::exchange(other.m_data, nullptr)) {}
+    Node& operator=(const Node& other) noexcept {
+        Node(other).swap(*this);
+        return *this;
+    }
+    Node& operator=(Node&& other) noexcept {
+        Node(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~Node() {
+        if (m_data && m_data->release())
+            destroy(m_data);
+    }
+    void swap(Node& other) noexcept { std::swap(m_data, other.m_data); }
+
 private:
-    struct Data;
-    explicit Node(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
-    std::shared_ptr<const Data> m_data;
+    explicit Node(const detail::SharedCount* data) : m_data(data) {}
+    static Node make(NodeType type, Attrs attrs, const Fragment& content, MarkSet marks);
+    static Node makeText(const QString& text, MarkSet marks);
+    static void destroy(const detail::SharedCount* data) noexcept;
+    // A text node's, a leaf's or a node with content's data (node.cpp).
+    const detail::SharedCount* m_data;
 };
 
 struct ReplaceError : std::exception {

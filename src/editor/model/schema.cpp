@@ -88,8 +88,21 @@ bool allowsMarkType(NodeType parent, MarkType) {
 
 namespace {
 
+// Whether the given set names every attribute of the defaults, and no other.
+bool namesEvery(const Attrs& defaults, const Attrs& given) {
+    if (given.size() != defaults.size())
+        return false;
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        if (!given.contains(it.key()))
+            return false;
+    return true;
+}
+
 // The defaults with each attribute that `given` names replaced; unknown names are dropped.
 Attrs withGiven(Attrs defaults, const Attrs& given) {
+    // A value given for every attribute makes the set as given: it is shared, not rebuilt.
+    if (namesEvery(defaults, given))
+        return given;
     for (auto it = given.begin(); it != given.end(); ++it)
         if (defaults.contains(it.key()))
             defaults.insert(it.key(), it.value());

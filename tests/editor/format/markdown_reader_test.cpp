@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zorel::editor::format {
 namespace {
 
@@ -100,6 +102,40 @@ TEST(MarkdownReader, ReadsWrittenNoteBack) {
                       preLang("text", "two  spaces stay"), hr(),
                       p("Text with ", u("under"), " and ", span({{"color", "#a78bfa"}}, "purple")));
     EXPECT_EQ(readMarkdown(writeMarkdown(d.node)), d.node);
+}
+
+TEST(MarkdownReader, ReadsBytesAsTheirUtf16Conversion) {
+    // Invalid sequences, a byte order mark, front matter, line ends and NULs: the bytes read
+    // as the text QString::fromUtf8 makes of them.
+    const QByteArray notes[] = {
+        "# a \xC3\xA9 \xF0\x9F\x98\x80\n\npara *b*",
+        "bad \xFF\xC3 bytes\n\n\xED\xA0\x80 surrogate",
+        "\xEF\xBB\xBF# after a byte order mark",
+        "---\ntitle: x\n---\nbody",
+        "a\rb\r\n\r\nc",
+        QByteArray("nul \0 inside", 12),
+        "",
+    };
+    for (const QByteArray& note : notes)
+        EXPECT_EQ(readMarkdownUtf8(note), readMarkdown(QString::fromUtf8(note)))
+            << note.toStdString();
+}
+
+TEST(MarkdownReader, TextOfADocumentStaysItsOwn) {
+    // The texts of a paragraph share memory: changing one, or the document going, leaves
+    // the others as they were.
+    std::optional<Node> read = readMarkdown(QStringLiteral("a **b** c *d* e"));
+    const Node paragraph = read->firstChild();
+    read.reset();
+    QString first = paragraph.child(0).textValue();
+    first += QStringLiteral("changed");
+    first.prepend(u'x');
+    EXPECT_EQ(first, QStringLiteral("xa changed"));
+    EXPECT_EQ(paragraph, doc(p("a ", strong("b"), " c ", em("d"), " e")).node.firstChild());
+    for (const Node& text : paragraph.content()) {
+        const QString& value = text.textValue();
+        EXPECT_EQ(value.utf16()[value.size()], 0) << "each text ends with a null character";
+    }
 }
 
 } // namespace

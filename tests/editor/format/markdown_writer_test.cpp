@@ -107,5 +107,20 @@ const WriterCase writerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MarkdownWriterTest, ::testing::ValuesIn(writerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MarkdownWriter, WritesUtf8AsTheTextConverted) {
+    // Long enough to be converted in several parts, with characters outside the basic plane
+    // (two UTF-16 units each) at the ends of lines and inside them.
+    std::vector<Node> blocks;
+    for (int i = 0; i < 3000; ++i)
+        blocks.push_back(doc(p(QStringLiteral("line %1 \u00E9\U0001F600 text\U0001F600").arg(i)))
+                             .node.firstChild());
+    blocks.push_back(doc(ul(li(p("\U0001F600")), li(p(strong("b"))))).node.firstChild());
+    const Node document = Node::create(NodeType::Doc, {}, Fragment(blocks));
+    const QByteArray utf8 = writeMarkdownUtf8(document);
+    EXPECT_GT(utf8.size(), 64 * 1024);
+    EXPECT_EQ(utf8, writeMarkdown(document).toUtf8());
+    EXPECT_EQ(writeMarkdownUtf8(doc(p("x")).node), QByteArray("x"));
+}
+
 } // namespace
 } // namespace zorel::editor::format

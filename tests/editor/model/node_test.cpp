@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 using namespace zorel::editor;
 using namespace zorel::editor::test;
 
@@ -204,4 +207,16 @@ TEST(NodeTest, MaxOpenSlicesOpenDownToTheTextBlocks) {
     // Pasted into a paragraph, the open ends join the text around the cursor.
     const Doc d = doc(p("x<a>y"));
     EXPECT_EQ(d.node.replace(d.tag("a"), d.tag("a"), paragraphs), doc(p("xa"), p("by")).node);
+}
+
+TEST(NodeTest, NodesOutliveTheThreadThatMadeThem) {
+    // Nodes are made from memory of the thread that makes them, and may go on any thread.
+    std::optional<Node> made;
+    std::thread([&] {
+        made = doc(p("a ", strong("b")), ul(li(p("c")))).node;
+        const Node temporary = doc(p("gone with the thread")).node;
+    }).join();
+    const Node copy = made->child(1);
+    made.reset();
+    EXPECT_EQ(copy, doc(ul(li(p("c")))).node.firstChild());
 }

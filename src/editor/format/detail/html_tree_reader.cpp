@@ -2,6 +2,7 @@
 
 #include "editor/format/detail/link_destination.h"
 #include "editor/format/detail/style_declarations.h"
+#include "editor/format/detail/text_blocks.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -87,6 +88,16 @@ const MarkSet& singleMarkSet(MarkType type) {
         return result;
     }();
     return sets[size_t(type)];
+}
+
+void setTight(NodeType list, Attrs& attrs, bool tight) {
+    // A bullet list has no other attribute: its two sets are shared by every list.
+    static const Attrs tightList{{"tight", true}};
+    static const Attrs looseList{{"tight", false}};
+    if (list == NodeType::BulletList && attrs.isEmpty())
+        attrs = tight ? tightList : looseList;
+    else
+        attrs.insert("tight", tight);
 }
 
 // The kinds of text a source block holds; anything else reads as HTML.
@@ -255,11 +266,14 @@ private:
         case GUMBO_TAG_H4:
         case GUMBO_TAG_H5:
         case GUMBO_TAG_H6: {
-            const int level = 1 + int(tag) - int(GUMBO_TAG_H1);
-            readTextblock(
-                element,
-                {.type = NodeType::Heading, .attrs = {{"level", level}}, .explicitElement = true},
-                marks, spanStyle, depth);
+            // One set of attributes per level, shared by the headings of the document.
+            static const std::array<Attrs, 6> levels{Attrs{{"level", 1}}, Attrs{{"level", 2}},
+                                                     Attrs{{"level", 3}}, Attrs{{"level", 4}},
+                                                     Attrs{{"level", 5}}, Attrs{{"level", 6}}};
+            const Attrs& level = levels[size_t(int(tag) - int(GUMBO_TAG_H1))];
+            readTextblock(element,
+                          {.type = NodeType::Heading, .attrs = level, .explicitElement = true},
+                          marks, spanStyle, depth);
             return;
         }
         case GUMBO_TAG_BLOCKQUOTE:
@@ -414,7 +428,7 @@ private:
         m_textblock = {};
         Attrs containerAttrs = attrs;
         if (isListType(type) && attribute(element, "data-tight") == u"true")
-            containerAttrs.insert("tight", true);
+            setTight(type, containerAttrs, true);
         m_containers.push_back({type, containerAttrs, {}, m_paragraphElements});
         QString innerSpanStyle = spanStyle;
         readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
@@ -515,7 +529,7 @@ private:
     // as views and copied once, into a string of the right size.
     class TextRun {
     public:
-        explicit TextRun(std::vector<Node>& nodes) : m_nodes(nodes) {}
+        TextRun(std::vector<Node>& nodes, TextBlocks& texts) : m_nodes(nodes), m_texts(texts) {}
         void add(QStringView text, const MarkSet& marks) {
             if (m_marks && !(*m_marks == marks))
                 flush();
@@ -524,13 +538,8 @@ private:
             m_size += text.size();
         }
         void flush() {
-            if (m_size > 0) {
-                QString text(m_size, Qt::Uninitialized);
-                QChar* out = text.data();
-                for (const QStringView piece : m_pieces)
-                    out = std::copy(piece.begin(), piece.end(), out);
-                m_nodes.push_back(Node::text(text, *m_marks));
-            }
+            if (m_size > 0)
+                m_nodes.push_back(Node::text(m_texts.take(m_pieces, m_size), *m_marks));
             m_pieces.clear();
             m_size = 0;
             m_marks = nullptr;
@@ -538,6 +547,7 @@ private:
 
     private:
         std::vector<Node>& m_nodes;
+        TextBlocks& m_texts;
         QVarLengthArray<QStringView, 16> m_pieces;
         qsizetype m_size = 0;
         const MarkSet* m_marks = nullptr;
@@ -547,7 +557,7 @@ private:
     void flushInline() {
         std::vector<Node> nodes;
         nodes.reserve(m_inline.size() + 1);
-        TextRun run(nodes);
+        TextRun run(nodes, m_texts);
         bool pendingSpace = false;
         bool atStart = true;
         const MarkSet* spaceMarks = nullptr;
@@ -660,8 +670,10 @@ private:
         case NodeType::OrderedList:
             if (blocks.empty())
                 return;
-            if (!container.attrs.contains("tight"))
-                container.attrs.insert("tight", m_paragraphElements == container.paragraphsBefore);
+            if (!container.attrs.contains("tight")) {
+                setTight(container.type, container.attrs,
+                         m_paragraphElements == container.paragraphsBefore);
+            }
             break;
         default:
             if (blocks.empty())
@@ -677,6 +689,7 @@ private:
     std::vector<InlineItem> m_inline;
     std::vector<Node> m_atoms; // of the inline content gathered so far
     std::deque<QString> m_ownedTexts;
+    TextBlocks m_texts;               // for the text of the document's text nodes
     std::vector<Node> m_afterHeading; // blocks met inside the heading being read
     mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
     Textblock m_textblock;

@@ -77,6 +77,20 @@ struct Tag {
 // The tag at the start of the text; none for a comment, a declaration, a processing
 // instruction or anything that is not a tag.
 std::optional<Tag> parseTag(QStringView html) {
+    // Most tags in notes are bare ("<u>", "</u>"): those are read without the expression.
+    auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const qsizetype nameStart = html.startsWith(u"</") ? 2 : 1;
+    qsizetype nameEnd = nameStart;
+    if (html.startsWith(u'<') && nameEnd < html.size() && isLetter(html[nameEnd])) {
+        while (nameEnd < html.size() &&
+               (isLetter(html[nameEnd]) || (html[nameEnd] >= u'0' && html[nameEnd] <= u'9') ||
+                html[nameEnd] == u'-'))
+            ++nameEnd;
+        if (nameEnd + 1 == html.size() && html[nameEnd] == u'>')
+            return Tag{html.sliced(nameStart, nameEnd - nameStart).toString().toLower(),
+                       nameStart == 2,
+                       {}};
+    }
     static const QRegularExpression tag(QStringLiteral(
         R"(^<(/?)([A-Za-z][A-Za-z0-9-]*)((?:\s+[^\s"'>/=]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s"'=<>`]+))?)*)\s*/?>)"));
     static const QRegularExpression attribute(

@@ -33,10 +33,25 @@ bool isBlankLine(const QByteArray& utf8, qsizetype start, qsizetype end) {
 // The line numbers where the top-level blocks of the note start. cmark gives no tree before
 // the inlines of every block are parsed, which is what a cut is to spare: the block parse
 // alone is run, and the document node is found through an extension that opens no block but
-// sees the containers that lines are matched against.
+// sees the containers that lines are matched against. The blocks before the document's last
+// two are counted and freed as the parse goes, so that the pass holds a few blocks of the
+// note at a time, not the note's whole tree: a line opens at most one block in the
+// document, and the block before it is closed only after that, so that the last two may
+// still be written to.
 std::vector<int> topLevelStartLines(const QByteArray& utf8) {
     struct Seen {
         cmark_node* document = nullptr;
+        std::vector<int> lines;
+
+        void takeClosedBlocks() {
+            while (cmark_node* block = cmark_node_first_child(document)) {
+                const cmark_node* last = cmark_node_last_child(document);
+                if (block == last || cmark_node_next(block) == last)
+                    return;
+                lines.push_back(cmark_node_get_start_line(block));
+                cmark_node_free(block);
+            }
+        }
     } seen;
     cmark_syntax_extension* observer = cmark_syntax_extension_new("zorel-block-observer");
     cmark_syntax_extension_set_private(observer, &seen, nullptr);
@@ -50,9 +65,9 @@ std::vector<int> topLevelStartLines(const QByteArray& utf8) {
                     container = cmark_node_parent(container);
                 state->document = container;
             }
+            state->takeClosedBlocks();
             return nullptr;
         });
-    std::vector<int> lines;
     {
         CmarkParser blocks(CmarkParser::Memory::Heap);
         cmark_parser_attach_syntax_extension(blocks.get(), observer);
@@ -63,10 +78,10 @@ std::vector<int> topLevelStartLines(const QByteArray& utf8) {
         if (seen.document)
             for (cmark_node* block = cmark_node_first_child(seen.document); block;
                  block = cmark_node_next(block))
-                lines.push_back(cmark_node_get_start_line(block));
+                seen.lines.push_back(cmark_node_get_start_line(block));
     } // the parser goes first: it holds the extension
     cmark_syntax_extension_free(cmark_get_default_mem_allocator(), observer);
-    return lines;
+    return std::move(seen.lines);
 }
 
 } // namespace

@@ -178,8 +178,12 @@ ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
       bytes(bytes) {}
 
 QByteArray preparedSource(const QString& markdown) {
+    return preparedSourceFromUtf8(markdown.toUtf8());
+}
+
+QByteArray preparedSourceFromUtf8(QByteArray utf8) {
     return splitCostlyParagraphs(
-        withoutCostlyTables(withLoneCarriageReturnsAsLineFeeds(markdown.toUtf8())));
+        withoutCostlyTables(withLoneCarriageReturnsAsLineFeeds(std::move(utf8))));
 }
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {

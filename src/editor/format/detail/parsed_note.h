@@ -34,6 +34,7 @@ std::unique_ptr<ParsedNote> parseNote(const QString& markdown);
 // The two steps of parseNote: the note's UTF-8 with costly tables and paragraphs made
 // cheap, and the parse of that (or of a run of its whole blocks).
 QByteArray preparedSource(const QString& markdown);
+QByteArray preparedSourceFromUtf8(QByteArray utf8);
 std::unique_ptr<ParsedNote> parsePreparedSource(const QByteArray& utf8);
 
 // The same in one call each, for comparing the two ways.
