@@ -53,6 +53,8 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
         "<textarea>\n\n*a*\n\n</textarea>\n\nb",
         "a\n===\n\nb\n---\n\n---\n\nc",
         "| a | b |\n| - | - |\n| c | d |\n\ne\n\n| f |\n| - |",
+        // A table under lines of a paragraph splits it in two.
+        "a\nb\n| c | d |\n| - | - |\n| e | f |\n\ng\n\nh\n| i |\n| - |\n\n- j\nk\n| l |\n| - |",
         "a\r\n\r\nb\r\n\r\nc\r\n\r\n- d\r\n\r\n- e\r\n\r\n| f |\r\n| - |\r\n\r\n<!--\r\n\r\n-->",
         "a\n\n\xEF\xBB\xBF"
         "b\n\nc",
