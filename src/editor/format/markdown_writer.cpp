@@ -1,4 +1,5 @@
 #include "editor/format/markdown_writer.h"
+#include "editor/format/markdown_reader.h"
 
 #include "editor/format/detail/inline_writer.h"
 #include "editor/format/detail/link_destination.h"
@@ -227,12 +228,12 @@ bool needsBlankLines(const Node& list) {
 // as many spaces on the others (nothing on an empty line).
 class BlockWriter {
 public:
-    QString write(const Node& doc) {
+    WrittenMarkdown write(const Node& doc) {
         // Markdown takes about as many characters as the document has positions, and a
         // quarter more for its markup: a long note's text is then not copied as it grows.
         m_out.reserve(expectedSize(doc));
         writeBlocks(doc, Spacing::Loose);
-        return m_out;
+        return {std::move(m_out), m_marksNarrowed};
     }
 
     // The same as UTF-8, converted a part at a time: a long note's text is not held in
@@ -243,6 +244,8 @@ public:
         *m_utf8 += m_out.toUtf8();
         return *std::move(m_utf8);
     }
+
+    MarksNarrowed marksNarrowed() const { return m_marksNarrowed; }
 
 private:
     struct Prefix {
@@ -296,7 +299,7 @@ private:
         case NodeType::Paragraph:
             // White space alone would be an empty line, which ends a list or a quote.
             if (hasVisibleText(block.content())) {
-                QString text = writeInlineContent(block.content(), LineStarts::Escape);
+                QString text = writeInline(block.content(), LineStarts::Escape);
                 if (parent.type() == NodeType::ListItem && index == 0)
                     unescapeTaskMarker(text);
                 writeLines(text);
@@ -305,7 +308,7 @@ private:
         case NodeType::Heading: {
             const int level =
                 std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
-            const QString text = writeInlineContent(headingLine(block.content()), LineStarts::Keep);
+            const QString text = writeInline(headingLine(block.content()), LineStarts::Keep);
             writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
             break;
         }
@@ -386,16 +389,7 @@ private:
             first = std::max(1, list.attrs().value(QLatin1String("start")).toInt(1));
             width = int(QString::number(qint64(first) + list.childCount() - 1).size());
         }
-        // So do bullet lists, between "-" and "*": with one marker they would read back as
-        // one list.
-        QChar bullet = u'-';
-        if (!ordered) {
-            int before = 0;
-            for (int i = index - 1; i >= 0 && parent.child(i).type() == NodeType::BulletList; --i)
-                ++before;
-            if (before % 2 == 1)
-                bullet = u'*';
-        }
+        const QChar bullet = ordered ? QChar() : bulletFor(parent, index);
         for (int i = 0; i < list.childCount(); ++i) {
             if (i > 0 && !tight)
                 separateBy(1);
@@ -419,6 +413,42 @@ private:
                 writeLine({});
             m_prefixes.pop_back();
         }
+    }
+
+    QString writeInline(const Fragment& content, LineStarts lineStarts) {
+        WrittenMarkdown written = writeInlineContent(content, lineStarts);
+        if (written.narrowed == MarksNarrowed::Yes)
+            m_marksNarrowed = MarksNarrowed::Yes;
+        return std::move(written.text);
+    }
+
+    // Bullet lists right after bullet lists alternate between "-" and "*": with one marker
+    // they would read back as one list. A list whose first marker shares its line with two
+    // markers of the same kind before it takes the other one: "- - -" is a rule, not three
+    // nested lists.
+    QChar bulletFor(const Node& parent, int index) {
+        const size_t depth = m_prefixes.size();
+        if (m_bulletAtDepth.size() <= depth)
+            m_bulletAtDepth.resize(depth + 1);
+        QChar bullet = u'-';
+        if (index > 0 && parent.child(index - 1).type() == NodeType::BulletList)
+            bullet = m_bulletAtDepth[depth] == u'-' ? u'*' : u'-';
+        else if (markersBeforeOnFirstLine(bullet) >= 2)
+            bullet = u'*';
+        m_bulletAtDepth[depth] = bullet;
+        return bullet;
+    }
+
+    // How many bullet markers of this kind end the line not yet written.
+    int markersBeforeOnFirstLine(QChar bullet) const {
+        int count = 0;
+        for (size_t k = m_prefixes.size(); k-- > 0;) {
+            const Prefix& prefix = m_prefixes[k];
+            if (prefix.firstWritten || prefix.first != QString(bullet) + u' ')
+                break;
+            ++count;
+        }
+        return count;
     }
 
     // The lines of a paragraph's text; an empty text writes none.
@@ -487,6 +517,8 @@ private:
     std::optional<QByteArray> m_utf8; // the parts of the text written so far, as UTF-8
     qsizetype m_lines = 0;
     std::vector<Prefix> m_prefixes;
+    MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
+    std::vector<QChar> m_bulletAtDepth; // the marker of the last bullet list at each depth
     int m_pendingBlankLines = 0;
     size_t m_pendingDepth = 0;
 };
@@ -494,11 +526,26 @@ private:
 } // namespace
 
 QString writeMarkdown(const Node& doc) {
-    return BlockWriter().write(doc);
+    WrittenMarkdown written = BlockWriter().write(doc);
+    // Where delimiters moved over text, the text reads back as a document with fewer marks,
+    // whose own writing may open its delimiters in another order. Written from the document
+    // it reads back as, the text is final at once. Every pass narrows marks, so a few do.
+    for (int pass = 0; written.narrowed == MarksNarrowed::Yes && pass < 3; ++pass) {
+        WrittenMarkdown again = BlockWriter().write(readMarkdown(written.text));
+        if (again.text == written.text)
+            break;
+        written = std::move(again);
+    }
+    return std::move(written.text);
 }
 
 QByteArray writeMarkdownUtf8(const Node& doc) {
-    return BlockWriter().writeUtf8(doc);
+    BlockWriter writer;
+    QByteArray utf8 = writer.writeUtf8(doc);
+    // Rare: delimiters moved over text, and the note is written from what it reads back as.
+    if (writer.marksNarrowed() == MarksNarrowed::Yes)
+        return writeMarkdown(doc).toUtf8();
+    return utf8;
 }
 
 } // namespace zorel::editor::format

@@ -84,6 +84,15 @@ const TextCase textCases[] = {
      "<u>\\*</u>\\\n\u00a0<u>x</u>"},
     {"link_and_italic_around_a_trailing_space_before_kept_html", "*[; ](x)*<d>*_*",
      "[*;* ](x)<d>*\\_*"},
+    // A delimiter moved over text leaves that text without its mark; the text is written as
+    // it will read back, so the next save orders the delimiters no differently.
+    {"italic_narrowed_before_bold_strike_and_italic", "***a** b*y)** a<i>*</i>~<s><b>)>*<<>",
+     "***a** b*y)\\*\\* a\\~**~~*)&gt;*&lt;&lt;&gt;~~**"},
+    {"italic_closed_before_a_break_after_a_link", "*[2](h)\\\n\u00a0**i***",
+     "[*2*](h)\\\n\u00a0***i***"},
+    {"bold_moved_past_an_escaped_backslash", "<b>\\ `</b>d", "**\\\\** \\`d"},
+    {"bold_moved_to_the_start_of_a_line_before_a_plus", "d<b>+<br>+", "d+\\\n**+**"},
+    {"bold_moved_to_the_start_of_a_line_before_a_number", "d<b>.<br>1. x", "d.\\\n**1. x**"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),
@@ -138,6 +147,13 @@ const DocumentCase documentCases[] = {
     {"strike_over_bold_and_italic", doc(p(strike(strong("Done"), " ", em("today")))),
      "~~**Done** *today*~~", std::nullopt},
     {"italic_star_after_a_letter", doc(p("a", em("*"))), "a\\*", doc(p("a*"))},
+    // Three bullets of one kind on a line are a rule: the innermost list takes the other
+    // marker, and a list after it alternates from that one.
+    {"empty_lists_nested_three_deep", doc(ul(li(p(), ul(li(p(), ul(li(p()))))))), "- - *",
+     std::nullopt},
+    {"list_after_a_list_that_took_the_other_marker",
+     doc(ul(li(p(), ul(li(p(), ul(li(p("a"))), ul(li(p("b")))))))), "- - * a\n\n\n    - b",
+     std::nullopt},
     {"link_address_with_a_line_feed", doc(p(a("https://a.b/x\ny", "x"))), "[x](https://a.b/x%0Ay)",
      doc(p(a("https://a.b/x%0Ay", "x")))},
     {"white_space_after_a_break", doc(p("A", br(), " B")), "A\\\nB", doc(p("A", br(), "B"))},

@@ -110,6 +110,8 @@ public:
     // reading as one run (bold «;(» closing before italic «#» opens as «**(*****#**» reads as
     // neither); one whose opening delimiter could also close emphasis of its character that
     // is open around it, and would. Its serial, or -1 when there is none.
+    MarksNarrowed marksNarrowed() const { return m_marksNarrowed; }
+
     int emphasisToWriteAsHtml() const {
         if (m_stuckEmphasis >= 0)
             return m_stuckEmphasis;
@@ -311,8 +313,12 @@ private:
         constexpr qsizetype bound = 64;
         qsizetype count = 0;
         for (size_t i = m_index + 1; i < m_items->size() && count < bound; ++i, ++count) {
-            // A hard break carries no marks and does not end one; kept source carries its own.
+            // A hard break carries no marks and ends only those that close before it; kept
+            // source carries its own.
             const Node& item = *(*m_items)[i];
+            if (item.type() == NodeType::HardBreak &&
+                !(i + 1 < m_items->size() && marksCrossBreakBefore(*(*m_items)[i + 1])))
+                break;
             if ((item.isText() || item.type() == NodeType::InlineSource) &&
                 !markInSet(item.marks(), mark))
                 break;
@@ -380,15 +386,10 @@ private:
     }
 
     void writeHardBreak(const Node* next) {
-        // A mark stays open across the break only when real text after it carries it.
-        // White space that the line's start drops is no text; any other is.
-        const bool textFollows =
-            next && next->isText() && !withoutLeadingLineSpace(next->textValue()).isEmpty() &&
-            !findMarkType(next->marks(), MarkType::Code) && !isWhiteSpaceInEmphasis(*next);
         // Those the text after it keeps open, as writing it will: the others close before
         // the break, not at the start of the next line.
         qsizetype keep = 0;
-        if (textFollows) {
+        if (next && marksCrossBreakBefore(*next)) {
             const Node* afterNext =
                 m_index + 2 < m_items->size() ? (*m_items)[m_index + 2] : nullptr;
             keep = stillOpen(
@@ -407,6 +408,13 @@ private:
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_line = ParagraphLine::Continuation;
         m_lineStartAfterBreak = true;
+    }
+
+    // A mark stays open across a hard break only when real text after it carries it.
+    // White space that the line's start drops is no text; any other is.
+    static bool marksCrossBreakBefore(const Node& next) {
+        return next.isText() && !withoutLeadingLineSpace(next.textValue()).isEmpty() &&
+               !findMarkType(next.marks(), MarkType::Code) && !isWhiteSpaceInEmphasis(next);
     }
 
     // White space alone in emphasis is written outside it.
@@ -656,7 +664,8 @@ private:
         if (end >= 4 && (m_out.mid(end - 4, 4) == u"&lt;" || m_out.mid(end - 4, 4) == u"&gt;"))
             return 4;
         qsizetype len = m_out[end - 1].isLowSurrogate() && end >= 2 ? 2 : 1;
-        if (end - len - 1 >= 0 && m_out[end - len - 1] == u'\\')
+        // The backslash before it escapes it unless it is the escaped half of "\\".
+        if (isEscaped(end - len))
             ++len;
         return len;
     }
@@ -675,6 +684,22 @@ private:
             else if (t.pos >= a + lenA && t.pos < a + lenA + lenB)
                 t.pos -= lenA;
         }
+    }
+
+    // Text written at a line's start escapes what would start a block there ("\\+",
+    // "1\\."); with a delimiter moved in front of it, the line starts with the delimiter and
+    // the escape would go on the next save. Every other escape is needed anywhere.
+    void dropLineStartEscape(qsizetype pos) {
+        static const QRegularExpression lineStartEscape(
+            QStringLiteral("\\G(?:[0-9]+(?=\\\\[.)])|(?=\\\\[-+=|:#]))"));
+        const auto match = lineStartEscape.match(m_out, pos);
+        if (!match.hasMatch() || tokenStartingAt(match.capturedEnd()) >= 0)
+            return;
+        const qsizetype backslash = match.capturedEnd();
+        m_out.remove(backslash, 1);
+        for (Token& t : m_tokens)
+            if (t.len > 0 && t.pos > backslash)
+                --t.pos;
     }
 
     void removeToken(Token& token) {
@@ -704,18 +729,26 @@ private:
                 if (stuck(tokenStartingAt(open.pos + open.len)))
                     return;
                 swapRanges(open.pos, open.len, unitAfter(open.pos + open.len));
+                m_marksNarrowed = MarksNarrowed::Yes;
             }
             while (!empty() && !canClose(close)) {
                 if (stuck(tokenEndingAt(close.pos)))
                     return;
                 const qsizetype unit = unitBefore(close.pos);
                 swapRanges(close.pos - unit, unit, close.len);
+                m_marksNarrowed = MarksNarrowed::Yes;
             }
             // A hard break holds no marks: a delimiter moved next to one goes to its other
             // side, where the text it marks is.
             static constexpr QStringView hardBreak = u"\\\n";
-            while (!empty() && QStringView(m_out).sliced(open.pos + open.len).startsWith(hardBreak))
+            bool openMovedToLineStart = false;
+            while (!empty() &&
+                   QStringView(m_out).sliced(open.pos + open.len).startsWith(hardBreak)) {
                 swapRanges(open.pos, open.len, hardBreak.size());
+                openMovedToLineStart = true;
+            }
+            if (openMovedToLineStart)
+                dropLineStartEscape(open.pos + open.len);
             while (!empty() && QStringView(m_out).first(close.pos).endsWith(hardBreak))
                 swapRanges(close.pos - hardBreak.size(), hardBreak.size(), close.len);
             const bool removed = empty();
@@ -758,6 +791,7 @@ private:
     const HtmlEmphasis& m_htmlEmphasis;
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
+    MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
     bool m_atLineStart = false;
     // Where the last kept "[^label]" ends in the output, and whether it opens its line.
     struct {
@@ -775,7 +809,7 @@ private:
 
 } // namespace
 
-QString writeInlineContent(const Fragment& content, LineStarts lineStarts) {
+WrittenMarkdown writeInlineContent(const Fragment& content, LineStarts lineStarts) {
     // Markdown has no delimiters for emphasis that must open right where other emphasis
     // closes with the same character: such emphasis is written as HTML tags, one at a time
     // until none is left.
@@ -785,7 +819,7 @@ QString writeInlineContent(const Fragment& content, LineStarts lineStarts) {
         QString written = writer.write(content);
         const int serial = writer.emphasisToWriteAsHtml();
         if (serial < 0 || !html.insert(serial).second)
-            return written;
+            return {std::move(written), writer.marksNarrowed()};
     }
 }
 
