@@ -93,6 +93,19 @@ const TextCase textCases[] = {
     {"bold_moved_past_an_escaped_backslash", "<b>\\ `</b>d", "**\\\\** \\`d"},
     {"bold_moved_to_the_start_of_a_line_before_a_plus", "d<b>+<br>+", "d+\\\n**+**"},
     {"bold_moved_to_the_start_of_a_line_before_a_number", "d<b>.<br>1. x", "d.\\\n**1. x**"},
+    // Emphasis open inside a text style stays open across kept source with the same marks.
+    {"emphasis_in_a_text_style_across_kept_source", "<span style=\"color:\">***#</b> _**-*",
+     "<span style=\"color: \">***#</b> \\_**-*</span>"},
+    // A mark's reach ends where a text style opens before it.
+    {"bold_around_a_link_before_a_text_style", "<b><http:><span style=\"color:\"> [",
+     "[**http:**](http:)<span style=\"color: \"> **\\[**</span>"},
+    {"code_of_spaces_around_a_tab", "<code><b>[]() \t <b>", "`  \t  `"},
+    {"kept_comment_whose_next_line_opens_an_html_block", "d<!--\n\t<div>-->",
+     "d<!--\n    <div>-->"},
+    {"table_whose_header_continued_an_indented_line", "text\n | b |\n|--- |",
+     "text\n\n| b |\n|--- |"},
+    {"tight_list_holding_a_loose_one", "1. ;\n   >- <!-->\n   >   ~",
+     "1. ;\n   > - <!-->\n   >\n   >   \\~"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),

@@ -141,7 +141,7 @@ cmark_node* innermostContainerAt(cmark_node* root, int line) {
     }
     // A list holds only items.
     return cmark_node_get_type(container) == CMARK_NODE_LIST ? cmark_node_parent(container)
-                                                              : container;
+                                                             : container;
 }
 
 } // namespace

@@ -86,9 +86,11 @@ QString codeSpan(const QString& text) {
         longest = std::max(longest, run);
     }
     if (longest == 0) {
-        // A span that begins and ends with a space loses one on each side when read.
-        const bool padded = text.size() > 1 && text.front() == u' ' && text.back() == u' ' &&
-                            !text.trimmed().isEmpty();
+        // A span that begins and ends with a space, and holds anything but spaces (a tab
+        // will do), loses one on each side when read.
+        const bool padded =
+            text.size() > 1 && text.front() == u' ' && text.back() == u' ' &&
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' '; });
         return padded ? QStringLiteral("` ") + text + QStringLiteral(" `") : u'`' + text + u'`';
     }
     const QString fence(longest + 1, u'`');
@@ -103,15 +105,15 @@ public:
     InlineWriter(LineStarts lineStarts, const HtmlEmphasis& htmlEmphasis)
         : m_lineStarts(lineStarts), m_htmlEmphasis(htmlEmphasis) {}
 
-    // Emphasis whose delimiters, once written, would not read back as written: one that
-    // would have to move past a link's bracket, an HTML tag or another delimiter to open or
-    // close; one that
-    // opens right where other emphasis closes with the same character, the two delimiters
-    // reading as one run (bold «;(» closing before italic «#» opens as «**(*****#**» reads as
-    // neither); one whose opening delimiter could also close emphasis of its character that
-    // is open around it, and would. Its serial, or -1 when there is none.
     MarksNarrowed marksNarrowed() const { return m_marksNarrowed; }
 
+    // Emphasis whose delimiters, once written, would not read back as written: one that
+    // would have to move past a link's bracket, an HTML tag or another delimiter to open or
+    // close; one that opens right where other emphasis closes with the same character, the
+    // two delimiters reading as one run (bold «;(» closing before italic «#» opens as
+    // «**(*****#**» reads as neither); one whose opening delimiter could also close emphasis
+    // of its character that is open around it, and would. Its serial, or -1 when there is
+    // none.
     int emphasisToWriteAsHtml() const {
         if (m_stuckEmphasis >= 0)
             return m_stuckEmphasis;
@@ -320,10 +322,23 @@ private:
                 !(i + 1 < m_items->size() && marksCrossBreakBefore(*(*m_items)[i + 1])))
                 break;
             if ((item.isText() || item.type() == NodeType::InlineSource) &&
-                !markInSet(item.marks(), mark))
+                (!markInSet(item.marks(), mark) || opensFixedMarkBefore(item, mark)))
                 break;
         }
         return count;
+    }
+
+    // Whether the item opens a mark that does not nest freely (underline, text style) and
+    // ranks before the mark: the mark closes to let it open.
+    bool opensFixedMarkBefore(const Node& item, const Mark& mark) const {
+        const MarkSet& current = (*m_items)[m_index]->marks();
+        for (const Mark& other : item.marks()) {
+            if (other == mark)
+                return false;
+            if (!isReorderable(other.type) && !markInSet(current, other))
+                return true;
+        }
+        return false;
     }
 
     // How far the mark stays open when it opens now, at most `bound` items: white space
@@ -376,9 +391,11 @@ private:
             qsizetype at = 0;
             while (at < marks.size() && !(*marks[at] == open))
                 ++at;
+            if (at == qsizetype(k))
+                continue; // in its place already, whatever its type
             if (!isReorderable(open.type) || at == marks.size() || at < qsizetype(k))
                 return;
-            for (qsizetype i = 0; i < at; ++i)
+            for (qsizetype i = qsizetype(k); i < at; ++i)
                 if (!isReorderable(marks[i]->type))
                     return;
             std::rotate(marks.begin() + k, marks.begin() + at, marks.begin() + at + 1);
@@ -458,7 +475,7 @@ private:
             !m_out.endsWith(QLatin1String("\\!")))
             m_out.insert(m_out.size() - 1, u'\\');
         const bool atLineStart = m_atLineStart;
-        emitToken(source);
+        emitToken(indentLinesThatStartBlocks(source));
         if (source.startsWith(QLatin1String("[^")))
             m_footnoteLabel = {m_out.size(), atLineStart};
     }

@@ -357,6 +357,13 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
             const qsizetype newline = text.indexOf('\n');
             text = line.mid(column - 1) + (newline < 0 ? QByteArray() : text.mid(newline));
         }
+    } else {
+        // The header line continued a paragraph, whose lines may start with white space that
+        // a table of its own would not keep: it goes, as there.
+        qsizetype indent = 0;
+        while (indent < text.size() && (text[indent] == ' ' || text[indent] == '\t'))
+            ++indent;
+        text.remove(0, indent);
     }
     return text;
 }

@@ -177,6 +177,24 @@ bool opensHtmlBlockInParagraph(const QString& text) {
     return opener.match(text).hasMatch();
 }
 
+QString indentLinesThatStartBlocks(const QString& source) {
+    if (!source.contains(u'\n'))
+        return source;
+    static const QRegularExpression startsBlock(
+        QStringLiteral("^[ \\t]*(?:#{1,6}(?:[ \\t]|$)|[>\\-+*=_:|]|[0-9]{1,9}[.)](?:[ \\t]|$)|"
+                       "```|~~~)"));
+    const QStringList lines = source.split(u'\n');
+    QString out = lines.front();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        out += u'\n';
+        const QString& line = lines[i];
+        if (startsBlock.match(line).hasMatch() || opensHtmlBlockInParagraph(line.trimmed()))
+            out += QLatin1String("    ");
+        out += line;
+    }
+    return out;
+}
+
 QString escapeHeadingEnd(const QString& line) {
     qsizetype start = line.size();
     while (start > 0 && line[start - 1] == u'#')

@@ -31,6 +31,12 @@ QString encodeEntityStarts(const QString& text);
 // open: comments, declarations, processing instructions and the tags of block elements.
 bool opensHtmlBlockInParagraph(const QString& text);
 
+// Kept inline source that runs over several lines, with each later line that could start a
+// block (a heading, a list item, a rule, a fence, an HTML block, an underline) indented four
+// spaces: as the paragraph's continuation it keeps the source inline, and reading drops the
+// indent again.
+QString indentLinesThatStartBlocks(const QString& source);
+
 // A trailing run of "#" that a heading line would drop as its closing sequence.
 QString escapeHeadingEnd(const QString& line);
 
