@@ -104,6 +104,10 @@ const TextCase textCases[] = {
      "d<!--\n    <div>-->"},
     {"table_whose_header_continued_an_indented_line", "text\n | b |\n|--- |",
      "text\n\n| b |\n|--- |"},
+    // A linked image after a backslash break keeps its source as the note has it.
+    {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
+    {"linked_images_after_breaks_in_a_list_item", "- a\\\n  b\\\n  [![]()#]() [![](x)_]()",
+     "- a\\\n  b\\\n  [![]()#]() [![](x)_]()"},
     {"tight_list_holding_a_loose_one", "1. ;\n   >- <!-->\n   >   ~",
      "1. ;\n   > - <!-->\n   >\n   >   \\~"},
 };

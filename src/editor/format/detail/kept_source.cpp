@@ -296,13 +296,29 @@ void SourceKeeper::replaceKept() {
 
 // The text of an inline node that stands on one line, as the note has it; empty otherwise.
 QByteArray SourceKeeper::lineSlice(cmark_node* node) const {
-    const int line = cmark_node_get_start_line(node);
-    const int first = cmark_node_get_start_column(node);
-    const int last = cmark_node_get_end_column(node);
+    int line = cmark_node_get_start_line(node);
+    int first = cmark_node_get_start_column(node);
+    int last = cmark_node_get_end_column(node);
     if (m_lines.isEmpty())
         m_lines = m_utf8.split('\n');
     if (line < 1 || line != cmark_node_get_end_line(node) || line > m_lines.size() || first < 1 ||
-        last < first || last > m_lines[line - 1].size())
+        last < first)
+        return {};
+    // After a backslash hard break cmark goes on counting columns from the line before, as
+    // if the paragraph's lines were one: the line's bytes and its line feed, then the next
+    // line from where its text starts (container prefixes and white space are not counted).
+    while (first > m_lines[line - 1].size() && line < m_lines.size()) {
+        const int passed = int(m_lines[line - 1].size()) + 1;
+        const QByteArray& next = m_lines[line];
+        int textStart = 0;
+        while (textStart < next.size() &&
+               (next[textStart] == ' ' || next[textStart] == '\t' || next[textStart] == '>'))
+            ++textStart;
+        first += textStart - passed;
+        last += textStart - passed;
+        ++line;
+    }
+    if (first < 1 || last > m_lines[line - 1].size())
         return {};
     return m_lines[line - 1].mid(first - 1, last - first + 1);
 }
