@@ -108,6 +108,11 @@ const TextCase textCases[] = {
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
     {"linked_images_after_breaks_in_a_list_item", "- a\\\n  b\\\n  [![]()#]() [![](x)_]()",
      "- a\\\n  b\\\n  [![]()#]() [![](x)_]()"},
+    // A text style's "</span>" would close a kept span opened inside it, and the style
+    // would reach the block's end, gaining a "</span>" on every save.
+    {"kept_span_inside_a_text_style", "<span style=\"color:red\"><span class=a>x",
+     "<span style=\"color: red\"><span class=a>x</span></span>"},
+    {"kept_source_over_a_lazy_line_of_a_quote", "><s\n u>", "> <s\n> u>"},
     {"tight_list_holding_a_loose_one", "1. ;\n   >- <!-->\n   >   ~",
      "1. ;\n   > - <!-->\n   >\n   >   \\~"},
 };

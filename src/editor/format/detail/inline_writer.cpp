@@ -177,6 +177,7 @@ private:
         int serial;  // the order in which emphasis opens, -1 for other marks
         bool html;   // written as HTML tags
         int opening; // the token that opens it
+        int keptSpansBefore = 0; // kept "<span>"s open when it opened
     };
     struct Token {
         qsizetype pos;
@@ -475,7 +476,12 @@ private:
             !m_out.endsWith(QLatin1String("\\!")))
             m_out.insert(m_out.size() - 1, u'\\');
         const bool atLineStart = m_atLineStart;
-        emitToken(indentLinesThatStartBlocks(source));
+        emitToken(asParagraphContinuation(source));
+        static const QRegularExpression spanTag(QStringLiteral("<(/?)span(?:[\\s/>]|$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        for (const QRegularExpressionMatch& tag : spanTag.globalMatch(source))
+            m_keptSpans =
+                tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
         if (source.startsWith(QLatin1String("[^")))
             m_footnoteLabel = {m_out.size(), atLineStart};
     }
@@ -521,7 +527,7 @@ private:
             emitToken(openingTag(mark));
             break;
         }
-        m_open.push_back({&mark, token, serial, false, int(m_tokens.size()) - 1});
+        m_open.push_back({&mark, token, serial, false, int(m_tokens.size()) - 1, m_keptSpans});
     }
 
     // Closes open marks down to `keep`, innermost first. Trailing white space of the last
@@ -570,6 +576,11 @@ private:
                 emitToken(delimiterOf(mark.type));
                 break;
             default:
+                // A "</span>" closes the innermost span: kept spans opened inside this one
+                // close first, or the mark would reach to the end of the block.
+                if (mark.type == MarkType::TextStyle)
+                    for (; m_keptSpans > open.keptSpansBefore; --m_keptSpans)
+                        emitToken(u"</span>");
                 emitToken(closingTag(mark));
                 break;
             }
@@ -809,6 +820,7 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
+    int m_keptSpans = 0; // "<span>"s that kept source opened and has not closed
     bool m_atLineStart = false;
     // Where the last kept "[^label]" ends in the output, and whether it opens its line.
     struct {

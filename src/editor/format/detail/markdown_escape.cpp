@@ -177,18 +177,21 @@ bool opensHtmlBlockInParagraph(const QString& text) {
     return opener.match(text).hasMatch();
 }
 
-QString indentLinesThatStartBlocks(const QString& source) {
+QString asParagraphContinuation(const QString& source) {
     if (!source.contains(u'\n'))
         return source;
     static const QRegularExpression startsBlock(
-        QStringLiteral("^[ \\t]*(?:#{1,6}(?:[ \\t]|$)|[>\\-+*=_:|]|[0-9]{1,9}[.)](?:[ \\t]|$)|"
+        QStringLiteral("^(?:#{1,6}(?:[ \\t]|$)|[>\\-+*=_:|]|[0-9]{1,9}[.)](?:[ \\t]|$)|"
                        "```|~~~)"));
     const QStringList lines = source.split(u'\n');
     QString out = lines.front();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         out += u'\n';
-        const QString& line = lines[i];
-        if (startsBlock.match(line).hasMatch() || opensHtmlBlockInParagraph(line.trimmed()))
+        qsizetype indent = 0;
+        while (indent < lines[i].size() && (lines[i][indent] == u' ' || lines[i][indent] == u'\t'))
+            ++indent;
+        const QString line = lines[i].sliced(indent);
+        if (startsBlock.match(line).hasMatch() || opensHtmlBlockInParagraph(line))
             out += QLatin1String("    ");
         out += line;
     }

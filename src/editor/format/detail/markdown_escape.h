@@ -31,11 +31,11 @@ QString encodeEntityStarts(const QString& text);
 // open: comments, declarations, processing instructions and the tags of block elements.
 bool opensHtmlBlockInParagraph(const QString& text);
 
-// Kept inline source that runs over several lines, with each later line that could start a
-// block (a heading, a list item, a rule, a fence, an HTML block, an underline) indented four
-// spaces: as the paragraph's continuation it keeps the source inline, and reading drops the
-// indent again.
-QString indentLinesThatStartBlocks(const QString& source);
+// Kept inline source that runs over several lines, its later lines written as a paragraph's
+// continuation: without the white space they start with, which reading drops, and indented
+// four spaces where they could start a block (a heading, a list item, a rule, a fence, an
+// HTML block, an underline), which keeps them in the paragraph.
+QString asParagraphContinuation(const QString& source);
 
 // A trailing run of "#" that a heading line would drop as its closing sequence.
 QString escapeHeadingEnd(const QString& line);
