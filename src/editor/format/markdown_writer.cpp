@@ -6,6 +6,7 @@
 #include "editor/format/detail/markdown_escape.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -173,6 +174,20 @@ bool sourceInterruptsParagraph(const Node& source) {
     return opensHtmlBlockInParagraph(source.textContent());
 }
 
+// Whether kept HTML runs on to the next blank line, taking in the lines after it: all but
+// a script, comment, declaration, instruction or CDATA section whose end its last line holds.
+bool htmlRunsOn(const Node& source) {
+    if (source.type() != NodeType::SourceBlock ||
+        source.attrs().value(QLatin1String("kind")).toString() != u"html")
+        return false;
+    static const QRegularExpression closedKinds(
+        QStringLiteral("^ {0,3}(?:<(?:script|pre|style|textarea)(?:[\\s>]|$).*</(?:script|pre|"
+                       "style|textarea)>|<!--.*-->|<\\?.*\\?>|<![A-Za-z].*>|<!\\[CDATA\\[.*\\]\\]>)"
+                       "[^\\n]*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return !closedKinds.match(source.textContent()).hasMatch();
+}
+
 // Whether two blocks inside an item of a tight list may stand on consecutive lines, reading
 // back as the same two blocks: a blank line between them would make the list loose.
 bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
@@ -180,6 +195,8 @@ bool joinsWithoutBlankLine(const Node& previous, const Node& next) {
     // Blocks that end on their own line: what follows cannot continue them.
     const bool closed = before == NodeType::Heading || before == NodeType::CodeBlock ||
                         before == NodeType::HorizontalRule;
+    if (htmlRunsOn(previous))
+        return false;
     switch (next.type()) {
     case NodeType::SourceBlock:
         return closed || (before == NodeType::Paragraph && sourceInterruptsParagraph(next));
@@ -308,7 +325,16 @@ private:
         case NodeType::Heading: {
             const int level =
                 std::clamp(block.attrs().value(QLatin1String("level")).toInt(1), 1, 6);
-            const QString text = writeInline(headingLine(block.content()), LineStarts::Keep);
+            const Fragment line = headingLine(block.content());
+            const QString text = writeInline(line, LineStarts::Keep);
+            // Kept source over several lines (a comment, say) would end a heading written
+            // with hashes: a heading of level 1 or 2, the only ones to hold such source, is
+            // underlined instead, its lines written as a paragraph's.
+            if (level <= 2 && text.contains(u'\n')) {
+                writeLines(writeInline(line, LineStarts::Escape));
+                writeLine(level == 1 ? u"===" : u"---");
+                break;
+            }
             writeLine(QString(level, u'#') + u' ' + escapeHeadingEnd(text));
             break;
         }

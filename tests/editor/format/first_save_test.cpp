@@ -59,7 +59,7 @@ const TextCase textCases[] = {
     {"emphasis_opening_where_other_closes", "_;<b>(_#", "*;**(***<strong>#</strong>"},
     {"emphasis_that_would_move_into_a_link", "b<b><http:>?", "b<strong>[http:](http:)?</strong>"},
     {"hard_break_at_the_start_of_a_heading", "# <br>-", "# -"},
-    {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=** <u>x</u>"},
+    {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=**<u> x</u>"},
     // Found by fuzzing: the strike's delimiter moved past the bold one, across the nesting.
     {"strike_opening_after_a_letter", "M<s><b>Done</b> <i>x</i></s>", "M<s>**Done** *x*</s>"},
     {"strike_inside_a_link_reaching_past_it", "[#](u)~~[**~** ](u)_~~",
@@ -79,9 +79,9 @@ const TextCase textCases[] = {
     {"backslash_before_punctuation_in_a_fence_info", "```\\\\<", "```\\\\<\n\n```"},
     {"misnested_end_tag_in_kept_html", "<code><u></code>\n\n</u>[", "</u>\\["},
     {"bold_and_underline_over_a_break_before_white_space", "<b><u>*<br>\u00a0",
-     "**<u>\\*</u>**\\\n\u00a0"},
+     "**<u>\\*</u>**\\\n<u>\u00a0</u>"},
     {"underline_over_a_break_before_bold_space", "<u>*<br><b>\u00a0</b>x</u>",
-     "<u>\\*</u>\\\n\u00a0<u>x</u>"},
+     "<u>\\*\\\n\u00a0x</u>"},
     {"link_and_italic_around_a_trailing_space_before_kept_html", "*[; ](x)*<d>*_*",
      "[*;* ](x)<d>*\\_*"},
     // A delimiter moved over text leaves that text without its mark; the text is written as
@@ -113,6 +113,11 @@ const TextCase textCases[] = {
     {"kept_span_inside_a_text_style", "<span style=\"color:red\"><span class=a>x",
      "<span style=\"color: red\"><span class=a>x</span></span>"},
     {"kept_source_over_a_lazy_line_of_a_quote", "><s\n u>", "> <s\n> u>"},
+    {"html_block_that_runs_on_before_a_fence_in_an_item", "+ <div\n\n\t```",
+     "- <div\n\n  ```\n\n  ```"},
+    // A heading holding kept source over two lines is underlined.
+    {"heading_holding_a_comment_over_two_lines", "-<!--\r-->\n-", "\\-<!--\n    -->\n---"},
+    {"underline_and_bold_ending_in_white_space", "<b><u>?\n</u>\u00a0[]()", "**<u>?</u>** \u00a0"},
     {"tight_list_holding_a_loose_one", "1. ;\n   >- <!-->\n   >   ~",
      "1. ;\n   > - <!-->\n   >\n   >   \\~"},
 };

@@ -108,16 +108,11 @@ private:
                 close(tag);
             } else {
                 cr();
-                // The reader tells a tight list by its items' paragraphs having no element
-                // of their own, which a loose list nested in it would hide: cmark's answer
-                // goes along where it is tight.
-                std::vector<HtmlTree::Attribute> attributes;
                 const int start = cmark_node_get_list_start(node);
-                if (!bullet && start != 1)
-                    attributes.push_back({"start", QString::number(start)});
-                if (cmark_node_get_list_tight(node))
-                    attributes.push_back({"data-tight", QStringLiteral("true")});
-                open(tag, std::move(attributes));
+                if (bullet || start == 1)
+                    open(tag);
+                else
+                    open(tag, {{"start", QString::number(start)}});
             }
             text("\n");
             return true;

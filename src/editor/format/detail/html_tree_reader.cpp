@@ -156,7 +156,7 @@ private:
         NodeType type;
         Attrs attrs;
         std::vector<Node> blocks;
-        int paragraphsBefore; // "p" elements seen when the container opened
+        int itemParagraphs = 0; // of a list: "p" elements directly in its items
     };
     struct InlineItem {
         QStringView text; // empty for a hard break or an atom
@@ -255,7 +255,7 @@ private:
             addBlock(codeBlock(element));
             return;
         case GUMBO_TAG_P:
-            ++m_paragraphElements;
+            countItemParagraph();
             readTextblock(element,
                           {.type = NodeType::Paragraph, .attrs = {}, .explicitElement = true},
                           marks, spanStyle, depth);
@@ -429,7 +429,7 @@ private:
         Attrs containerAttrs = attrs;
         if (isListType(type) && attribute(element, "data-tight") == u"true")
             setTight(type, containerAttrs, true);
-        m_containers.push_back({type, containerAttrs, {}, m_paragraphElements});
+        m_containers.push_back({type, containerAttrs, {}});
         QString innerSpanStyle = spanStyle;
         readChildren(element, elementMarks(element, marks, innerSpanStyle), innerSpanStyle, depth);
         flushInline();
@@ -646,11 +646,22 @@ private:
         appendBlock(block);
     }
 
+    // A list is tight when its items' paragraphs have no element of their own; those of a
+    // list or quote nested in an item do not count.
+    void countItemParagraph() {
+        const size_t depth = m_containers.size();
+        if (depth >= 1 && isListType(m_containers[depth - 1].type))
+            ++m_containers[depth - 1].itemParagraphs;
+        else if (depth >= 2 && m_containers[depth - 1].type == NodeType::ListItem &&
+                 isListType(m_containers[depth - 2].type))
+            ++m_containers[depth - 2].itemParagraphs;
+    }
+
     void appendBlock(const Node& block) {
         Container& container = m_containers.back();
         if (isListType(container.type) && block.type() != NodeType::ListItem) {
             // Content loose in a list becomes an item of its own.
-            m_containers.push_back({NodeType::ListItem, {}, {block}, m_paragraphElements});
+            m_containers.push_back({NodeType::ListItem, {}, {block}});
             closeContainer();
             return;
         }
@@ -670,10 +681,8 @@ private:
         case NodeType::OrderedList:
             if (blocks.empty())
                 return;
-            if (!container.attrs.contains("tight")) {
-                setTight(container.type, container.attrs,
-                         m_paragraphElements == container.paragraphsBefore);
-            }
+            if (!container.attrs.contains("tight"))
+                setTight(container.type, container.attrs, container.itemParagraphs == 0);
             break;
         default:
             if (blocks.empty())
@@ -693,7 +702,6 @@ private:
     std::vector<Node> m_afterHeading; // blocks met inside the heading being read
     mutable QHash<QString, std::optional<Mark>> m_addressOnlyLinks;
     Textblock m_textblock;
-    int m_paragraphElements = 0;
 };
 
 HtmlTreeDocumentReader::HtmlTreeDocumentReader(CodeSpaces codeSpaces)

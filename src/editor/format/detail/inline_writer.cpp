@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <set>
 #include <vector>
@@ -147,6 +148,7 @@ public:
         // Hard breaks with nothing after them write nothing.
         while (!items.empty() && items.back()->type() == NodeType::HardBreak)
             items.pop_back();
+        dropEmphasisAtTheEdgeOfWhiteSpace(items);
 
         m_out.reserve(textSize + textSize / 4 + 16);
         m_atLineStart = m_lineStarts == LineStarts::Escape;
@@ -167,6 +169,29 @@ public:
     }
 
 private:
+    // White space alone where emphasis starts or ends is written outside the emphasis, as
+    // delimiters cannot hold it: it is written as the text it reads back as, without that
+    // emphasis, so that what is written around it is what the next save writes too.
+    void dropEmphasisAtTheEdgeOfWhiteSpace(std::vector<const Node*>& items) {
+        auto carries = [&](size_t index, const Mark& mark) {
+            return index < items.size() && markInSet(items[index]->marks(), mark);
+        };
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Node& run = *items[i];
+            if (!run.isText() || !isWhiteSpaceInEmphasis(run))
+                continue;
+            MarkSet marks;
+            for (const Mark& mark : run.marks())
+                if (!isEmphasis(mark.type) ||
+                    (i > 0 && carries(i - 1, mark) && carries(i + 1, mark)))
+                    marks.append(mark);
+            if (marks.size() == run.marks().size())
+                continue;
+            m_edgeWhiteSpace.push_back(run.withMarks(marks));
+            items[i] = &m_edgeWhiteSpace.back();
+        }
+    }
+
     // The marks of a run in the order they open, pointing into the run's own set: the
     // content outlives the writer.
     using MarkOrder = QVarLengthArray<const Mark*, 8>;
@@ -820,7 +845,8 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
-    int m_keptSpans = 0; // "<span>"s that kept source opened and has not closed
+    std::deque<Node> m_edgeWhiteSpace; // runs written without the emphasis at their edge
+    int m_keptSpans = 0;               // "<span>"s that kept source opened and has not closed
     bool m_atLineStart = false;
     // Where the last kept "[^label]" ends in the output, and whether it opens its line.
     struct {
