@@ -112,6 +112,8 @@ const TextCase textCases[] = {
     // would reach the block's end, gaining a "</span>" on every save.
     {"kept_span_inside_a_text_style", "<span style=\"color:red\"><span class=a>x",
      "<span style=\"color: red\"><span class=a>x</span></span>"},
+    {"span_tag_in_a_kept_comment_inside_a_text_style", "<span style=\"color:\"><!--<span -->",
+     "<span style=\"color: \"><!--<span --></span>"},
     {"kept_source_over_a_lazy_line_of_a_quote", "><s\n u>", "> <s\n> u>"},
     {"html_block_that_runs_on_before_a_fence_in_an_item", "+ <div\n\n\t```",
      "- <div\n\n  ```\n\n  ```"},

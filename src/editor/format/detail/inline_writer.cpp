@@ -502,13 +502,25 @@ private:
             m_out.insert(m_out.size() - 1, u'\\');
         const bool atLineStart = m_atLineStart;
         emitToken(asParagraphContinuation(source));
-        static const QRegularExpression spanTag(QStringLiteral("<(/?)span(?:[\\s/>]|$)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        for (const QRegularExpressionMatch& tag : spanTag.globalMatch(source))
-            m_keptSpans =
-                tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
+        countKeptSpans(source);
         if (source.startsWith(QLatin1String("[^")))
             m_footnoteLabel = {m_out.size(), atLineStart};
+    }
+
+    // Follows the "<span>" tags kept source opens and closes; those in a comment are text.
+    void countKeptSpans(const QString& source) {
+        if (!source.contains(QLatin1String("span"), Qt::CaseInsensitive))
+            return;
+        static const QRegularExpression spanTagOrComment(
+            QStringLiteral("<!--.*?(?:-->|$)|<(/?)span(?:[\\s/>]|$)"),
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::DotMatchesEverythingOption);
+        for (const QRegularExpressionMatch& tag : spanTagOrComment.globalMatch(source)) {
+            if (tag.captured(0).startsWith(QLatin1String("<!--")))
+                continue;
+            m_keptSpans =
+                tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
+        }
     }
 
     void writePendingSpace() {
