@@ -82,6 +82,10 @@ const HtmlCase htmlCases[] = {
      doc(p(em(strike(u("x")))))},
     {"last_colour_wins", "<p><span style=\"color: red; color: 'blue'\">x</span></p>",
      doc(p(colored("blue", "x")))},
+    // A line feed kept in a value would break the tag it is written into.
+    {"white_space_in_a_colour_is_one_space",
+     "<p><span style=\"color: rgb(1,\n2,\n\n3)\">x</span></p>",
+     doc(p(colored("rgb(1, 2, 3)", "x")))},
     {"nested_spans_inherit",
      "<p><span style=\"color: red\">a<span style=\"font-size: 18px\">b</span></span></p>",
      doc(p(colored("red", "a"), span({{"color", "red"}, {"fontSize", "18px"}}, "b")))},

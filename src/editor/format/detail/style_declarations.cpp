@@ -11,7 +11,9 @@ StyleDeclarations StyleDeclarations::parse(const QString& style) {
         if (colon < 0)
             continue;
         const QString name = declaration.left(colon).trimmed().toLower();
-        const QString value = declaration.mid(colon + 1).trimmed();
+        // White space inside a value is one space to CSS; a line feed kept in it would
+        // break the tag the value is written into.
+        const QString value = declaration.mid(colon + 1).simplified();
         if (name == u"color") {
             QString unquoted = value;
             unquoted.remove(u'"').remove(u'\'');
