@@ -88,10 +88,12 @@ TEST(KilledWhileSaving, ANoteIsAlwaysWholeAndOpeningTheVaultTidiesUp) {
         ASSERT_TRUE(killWhileSaving(inPlace));
         if (isWhole(dir.read("vault/in-place.md")))
             continue;
-        const QStringList copies =
-            QDir(vault).entryList({".in-place.md.zorel-backup-*"}, QDir::Files | QDir::Hidden);
+        // Newest first: a kill while an earlier copy was written leaves that one cut short,
+        // and copies have random names.
+        const QStringList copies = QDir(vault).entryList({".in-place.md.zorel-backup-*"},
+                                                         QDir::Files | QDir::Hidden, QDir::Time);
         ASSERT_FALSE(copies.isEmpty()) << "after kill " << kill;
-        EXPECT_TRUE(isWhole(dir.read("vault/" + copies.last())));
+        EXPECT_TRUE(isWhole(dir.read("vault/" + copies.first())));
         dir.write("vault/in-place.md", firstText); // as the user would restore it
     }
     for (const QString& copy :
