@@ -507,20 +507,15 @@ private:
             m_footnoteLabel = {m_out.size(), atLineStart};
     }
 
-    // Follows the "<span>" tags kept source opens and closes; those in a comment are text.
+    // Follows the "<span>" tags that kept source opens and closes: source that is such a
+    // tag, not one that mentions it (in a comment or another tag's attribute).
     void countKeptSpans(const QString& source) {
-        if (!source.contains(QLatin1String("span"), Qt::CaseInsensitive))
+        static const QRegularExpression spanTag(QStringLiteral("^<(/?)span(?:[\\s/>]|$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch tag = spanTag.match(source);
+        if (!tag.hasMatch() || source.endsWith(QLatin1String("/>")))
             return;
-        static const QRegularExpression spanTagOrComment(
-            QStringLiteral("<!--.*?(?:-->|$)|<(/?)span(?:[\\s/>]|$)"),
-            QRegularExpression::CaseInsensitiveOption |
-                QRegularExpression::DotMatchesEverythingOption);
-        for (const QRegularExpressionMatch& tag : spanTagOrComment.globalMatch(source)) {
-            if (tag.captured(0).startsWith(QLatin1String("<!--")))
-                continue;
-            m_keptSpans =
-                tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
-        }
+        m_keptSpans = tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
     }
 
     void writePendingSpace() {
