@@ -6,12 +6,12 @@
 // threads of their own (what the application does) and on the interface thread itself, for
 // comparison. The window is shown and settled before the graph arrives, so that its first
 // show (polish, first paint of everything) is not counted as a stall of the animation.
+#include "../stall_meter.h"
 #include "ui/graph/graph_view.h"
 #include "ui/graph/layout/graph_records.h"
 #include "ui/graph/layout/layout_snapshot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -66,37 +66,23 @@ void stall(benchmark::State& state, LayoutWorker::Threading threading) {
         full->takeData(records);
         mini->takeData(records);
 
-        std::vector<double> gaps;
-        gaps.reserve(measuredMs * 2);
         int positionsShown = 0;
         const LayoutSnapshot* lastShown = full->shown();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        QTimer beat;
-        beat.setTimerType(Qt::PreciseTimer);
-        beat.setInterval(1);
-        QObject::connect(&beat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            gaps.push_back(double(now - last) / 1e6 - 1);
-            last = now;
+        zorel::bench::StallMeter stalls([&] {
             if (full->shown() != lastShown) {
                 lastShown = full->shown();
                 ++positionsShown;
             }
         });
-        beat.start();
+        stalls.record();
         QEventLoop loop;
         QTimer::singleShot(measuredMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(double(stalls.clock().nsecsElapsed()) / 1e9);
 
-        std::sort(gaps.begin(), gaps.end());
-        const auto percentile = [&](double p) {
-            return gaps.empty() ? 0 : gaps[std::min(gaps.size() - 1, size_t(p * gaps.size()))];
-        };
+        const std::vector<double> gaps = stalls.sortedStalls();
         state.counters["longest_stall_ms"] = gaps.empty() ? 0 : gaps.back();
-        state.counters["p99_stall_ms"] = percentile(0.99);
+        state.counters["p99_stall_ms"] = zorel::bench::percentile(gaps, 0.99);
         state.counters["stalls_over_16ms"] =
             double(gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 16.0));
         // Frames of the full pane that reached the screen.

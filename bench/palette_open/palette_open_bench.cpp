@@ -4,7 +4,9 @@
 // notes. Each round presses the key, times it to the palette's first paint, keeps the
 // palette open for a second while a 1 ms heartbeat on the interface thread records its
 // longest gap, and closes it again.
+#include "../stall_meter.h"
 #include "generators/vault_generator.h"
+#include "store_stubs.h"
 
 #include "async/detach.h"
 #include "host/host_bridge.h"
@@ -36,16 +38,8 @@ constexpr int rounds = 6;
 constexpr int openMs = 1000;
 constexpr int betweenMs = 300;
 
-class NoDialog : public host::OpenDialogPresenter {
-public:
-    QCoro::Task<QStringList> pick(host::DialogOptions) override { co_return QStringList{}; }
-};
-
-class NoFavorites : public store::FavoritesStorage {
-public:
-    std::optional<QString> read() const override { return std::nullopt; }
-    void write(const QString&) override {}
-};
+using testing::MemoryFavorites;
+using testing::NoDialog;
 
 // Notes the first paint of a widget after `arm`.
 class FirstPaint : public QObject {
@@ -89,7 +83,7 @@ void paletteOpens(benchmark::State& state, Graph graph) {
     runtime->scope.allowFolder(vault.path(), host::Subfolders::Included);
     host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<NoDialog>(),
                             [](const QUrl&) {}};
-    store::VaultStore store(bridge, std::make_unique<NoFavorites>());
+    store::VaultStore store(bridge, std::make_unique<MemoryFavorites>());
     QMainWindow window;
     auto* workspace = new ui::Workspace(store, bridge, &window);
     window.setCentralWidget(workspace);
@@ -114,21 +108,8 @@ void paletteOpens(benchmark::State& state, Graph graph) {
     Palette& palette = *workspace->palette();
     FirstPaint firstPaint(palette);
     std::vector<double> openings;
-    std::vector<double> gaps;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(1);
-    bool recording = false;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (recording)
-            gaps.push_back(double(now - last) / 1e6 - 1);
-        last = now;
-    });
-    beat.start();
+    bench::StallMeter stalls;
+    const QElapsedTimer& clock = stalls.clock();
 
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -143,10 +124,9 @@ void paletteOpens(benchmark::State& state, Graph graph) {
             runEventsUntil([&] { return firstPaint.painted; });
             openings.push_back(double(clock.nsecsElapsed() - pressed) / 1e6);
 
-            last = clock.nsecsElapsed();
-            recording = true;
+            stalls.record();
             runEventsFor(openMs);
-            recording = false;
+            stalls.pause();
             palette.close();
             palette.finishAnimations();
             runEventsFor(betweenMs);
@@ -154,12 +134,11 @@ void paletteOpens(benchmark::State& state, Graph graph) {
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     std::sort(openings.begin(), openings.end());
-    std::sort(gaps.begin(), gaps.end());
+    const std::vector<double> gaps = stalls.sortedStalls();
     state.counters["open_median_ms"] = openings[openings.size() / 2];
     state.counters["open_longest_ms"] = openings.back();
     state.counters["open_longest_stall_ms"] = gaps.empty() ? 0 : gaps.back();
-    state.counters["open_p99_stall_ms"] =
-        gaps.empty() ? 0 : gaps[std::min(gaps.size() - 1, size_t(0.99 * double(gaps.size())))];
+    state.counters["open_p99_stall_ms"] = bench::percentile(gaps, 0.99);
 }
 void BM_PaletteOpensWhileTheGraphAnimates(benchmark::State& state) {
     paletteOpens(state, Graph::Animating);

@@ -1,6 +1,7 @@
 // Opening a generated vault (scan and first graph) and the graph recompute after a save,
 // with the real store on the real host.
 #include "generators/vault_generator.h"
+#include "store_stubs.h"
 
 #include "store/favorites_storage.h"
 #include "store/vault_store.h"
@@ -17,16 +18,8 @@ namespace {
 
 using namespace zorel;
 
-class NoDialog : public host::OpenDialogPresenter {
-public:
-    QCoro::Task<QStringList> pick(host::DialogOptions) override { co_return QStringList{}; }
-};
-
-class NoFavorites : public store::FavoritesStorage {
-public:
-    std::optional<QString> read() const override { return std::nullopt; }
-    void write(const QString&) override {}
-};
+using testing::MemoryFavorites;
+using testing::NoDialog;
 
 // One generated vault for the whole run, granted as the open panel grants it.
 struct Vault {
@@ -39,7 +32,7 @@ struct Vault {
     }
     QString root() const { return dir.path(); }
     std::unique_ptr<store::VaultStore> newStore() {
-        return std::make_unique<store::VaultStore>(bridge, std::make_unique<NoFavorites>());
+        return std::make_unique<store::VaultStore>(bridge, std::make_unique<MemoryFavorites>());
     }
 
     QTemporaryDir dir;
@@ -113,7 +106,7 @@ void BM_OpenDeepVault(benchmark::State& state) {
     host::HostBridge bridge{runtime, QStringLiteral("main"), std::make_shared<NoDialog>(),
                             [](const QUrl&) {}};
     for (auto _ : state) {
-        store::VaultStore store(bridge, std::make_unique<NoFavorites>());
+        store::VaultStore store(bridge, std::make_unique<MemoryFavorites>());
         auto opening = store.setVaultPath(dir.path());
         QCoro::waitFor(opening);
         benchmark::DoNotOptimize(store.state().allFiles.size());

@@ -5,6 +5,7 @@
 
 #include "host/host_bridge.h"
 #include "support/qt_printers.h"
+#include "support/store_stubs.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -16,30 +17,6 @@
 #include <vector>
 
 namespace zorel::testing {
-
-// Answers every open panel with nothing; the store never asks for one.
-class NoDialog : public host::OpenDialogPresenter {
-public:
-    QCoro::Task<QStringList> pick(host::DialogOptions) override { co_return QStringList{}; }
-};
-
-// Favourites kept in memory, with the text last written.
-class MemoryFavorites : public store::FavoritesStorage {
-public:
-    explicit MemoryFavorites(std::optional<QString> stored = std::nullopt,
-                             std::optional<QString>* written = nullptr)
-        : m_stored(std::move(stored)), m_written(written) {}
-    std::optional<QString> read() const override { return m_stored; }
-    void write(const QString& text) override {
-        m_stored = text;
-        if (m_written)
-            *m_written = text;
-    }
-
-private:
-    std::optional<QString> m_stored;
-    std::optional<QString>* m_written;
-};
 
 // Collects the entries of the interface's diagnostic log while it lives.
 class LogCapture {
