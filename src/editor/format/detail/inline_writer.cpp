@@ -750,12 +750,10 @@ private:
     // "1\\."); with a delimiter moved in front of it, the line starts with the delimiter and
     // the escape would go on the next save. Every other escape is needed anywhere.
     void dropLineStartEscape(qsizetype pos) {
-        static const QRegularExpression lineStartEscape(
-            QStringLiteral("\\G(?:[0-9]+(?=\\\\[.)])|(?=\\\\[-+=|:#]))"));
-        const auto match = lineStartEscape.match(m_out, pos);
-        if (!match.hasMatch() || tokenStartingAt(match.capturedEnd()) >= 0)
+        const qsizetype escape = lineStartEscapeAt(QStringView(m_out).sliced(pos));
+        if (escape < 0 || tokenStartingAt(pos + escape) >= 0)
             return;
-        const qsizetype backslash = match.capturedEnd();
+        const qsizetype backslash = pos + escape;
         m_out.remove(backslash, 1);
         for (Token& t : m_tokens)
             if (t.len > 0 && t.pos > backslash)

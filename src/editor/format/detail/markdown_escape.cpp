@@ -164,6 +164,13 @@ QString escapeLineStart(const QString& text, ParagraphLine line) {
     return text;
 }
 
+qsizetype lineStartEscapeAt(QStringView text) {
+    static const QRegularExpression escaped(
+        QStringLiteral("^(?:[0-9]+(?=\\\\[.)])|(?=\\\\[-+=|:#]))"));
+    const QRegularExpressionMatch match = escaped.match(text);
+    return match.hasMatch() ? match.capturedEnd() : -1;
+}
+
 bool opensHtmlBlockInParagraph(const QString& text) {
     static const QRegularExpression opener(
         QStringLiteral("^(?:<!--|<\\?|<![A-Za-z]|<!\\[CDATA\\[|<(?:script|pre|style|textarea)"

@@ -18,6 +18,10 @@ enum class ParagraphLine { First, Continuation };
 // list markers, heading hashes, ordered-list numbers. `text` is already escaped.
 QString escapeLineStart(const QString& text, ParagraphLine line);
 
+// Where in `text` stands the backslash escapeLineStart puts before what would start a block
+// (a list marker, heading hashes, an ordered-list number's delimiter), -1 when it has none.
+qsizetype lineStartEscapeAt(QStringView text);
+
 // A link or image title in double quotes, read back as it is: a backslash before each
 // backslash and quote (a last backslash is "&#92;"), and an "&" that would start a
 // character reference as "&amp;".
