@@ -125,6 +125,12 @@ const TextCase textCases[] = {
     {"underline_and_bold_ending_in_white_space", "<b><u>?\n</u>\u00a0[]()", "**<u>?</u>** \u00a0"},
     {"tight_list_holding_a_loose_one", "1. ;\n   >- <!-->\n   >   ~",
      "1. ;\n   > - <!-->\n   >\n   >   \\~"},
+    // Notes the HTML parser has to read (an italic holding an unclosed one) keep their
+    // control characters and noncharacters: a table whose delimiter row ends in a vertical
+    // tab stayed a table only while the tab did.
+    {"vertical_tab_in_a_table_read_by_the_html_parser", "U\n-\v\n\n*<i>*", "U\n-\v"},
+    {"control_characters_read_by_the_html_parser", "a\x01" "b\x7f\uFDD0 *<i>*",
+     "a\x01" "b\x7f\uFDD0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),

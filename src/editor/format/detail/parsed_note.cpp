@@ -37,6 +37,59 @@ QByteArray sourceText(cmark_node* node, const QList<QByteArray>& lines) {
     return text;
 }
 
+// The length of the UTF-8 sequence at `pos` if it encodes a character that an HTML parser
+// turns into U+FFFD where it stands as it is (a C0 control other than white space, DEL, or a
+// noncharacter) but keeps where it is written as a reference; 0 otherwise. C1 controls are
+// not among them: a reference to one reads as a windows-1252 character.
+qsizetype replacedCharacterBytes(const QByteArray& utf8, qsizetype pos) {
+    const auto byte = [&](qsizetype at) {
+        return at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0u;
+    };
+    const unsigned lead = byte(pos);
+    if ((lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\f' && lead != '\r' &&
+         lead != 0) ||
+        lead == 0x7F)
+        return 1;
+    // U+FDD0 to U+FDEF, U+FFFE and U+FFFF.
+    if (lead == 0xEF)
+        return (byte(pos + 1) == 0xB7 && byte(pos + 2) >= 0x90 && byte(pos + 2) <= 0xAF) ||
+                       (byte(pos + 1) == 0xBF && byte(pos + 2) >= 0xBE)
+                   ? 3
+                   : 0;
+    // The last two characters of planes 1 to 16: U+1FFFE, U+1FFFF, ... U+10FFFF.
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return (byte(pos + 1) & 0x0F) == 0x0F && byte(pos + 2) == 0xBF && byte(pos + 3) >= 0xBE ? 4
+                                                                                                : 0;
+    return 0;
+}
+
+// cmark's HTML with the characters a general HTML parser would replace written as
+// references, so that parsing it gives the text the note has. Raw control characters in
+// cmark's HTML can only stand in text and attribute values: every other place they could be
+// (comments, script, tag names) is kept source, which the HTML holds escaped.
+QByteArray withReplacedCharactersAsReferences(QByteArray html) {
+    QByteArray result;
+    qsizetype copied = 0;
+    for (qsizetype pos = 0; pos < html.size();) {
+        const qsizetype bytes = replacedCharacterBytes(html, pos);
+        if (bytes == 0) {
+            ++pos;
+            continue;
+        }
+        if (result.isEmpty())
+            result.reserve(html.size() + 64);
+        result += QByteArrayView(html).sliced(copied, pos - copied);
+        const uint character = QString::fromUtf8(html.constData() + pos, bytes).toUcs4().value(0);
+        result += "&#" + QByteArray::number(character) + ';';
+        pos += bytes;
+        copied = pos;
+    }
+    if (copied == 0)
+        return html;
+    result += QByteArrayView(html).sliced(copied);
+    return result;
+}
+
 // New nodes take their memory where the tree's come from: cmark joins only such nodes.
 void replaceWithParagraph(cmark_node* node, const QByteArray& text, cmark_mem* mem) {
     cmark_node* paragraph = cmark_node_new_with_mem(CMARK_NODE_PARAGRAPH, mem);
@@ -214,7 +267,7 @@ std::unique_ptr<ParsedNote> parsePreparedSource(const QByteArray& utf8) {
 }
 
 QByteArray ParsedNote::html() const {
-    return parser.renderHtml(root.get());
+    return withReplacedCharactersAsReferences(parser.renderHtml(root.get()));
 }
 
 std::optional<HtmlTree> ParsedNote::htmlTree() const {

@@ -17,7 +17,7 @@ namespace zorel::editor::format {
 struct ParsedNote {
     ParsedNote(qsizetype bytes, Footnotes footnotes);
 
-    // The HTML the note renders as.
+    // The HTML the note renders as (characters an HTML parser would replace as references).
     QByteArray html() const;
     // The element tree of that HTML built from cmark's tree without the HTML
     // (cmark_html_tree.h); none where the HTML has to be parsed. The reader's fast way.
