@@ -129,8 +129,11 @@ const TextCase textCases[] = {
     // control characters and noncharacters: a table whose delimiter row ends in a vertical
     // tab stayed a table only while the tab did.
     {"vertical_tab_in_a_table_read_by_the_html_parser", "U\n-\v\n\n*<i>*", "U\n-\v"},
-    {"control_characters_read_by_the_html_parser", "a\x01" "b\x7f\uFDD0 *<i>*",
-     "a\x01" "b\x7f\uFDD0"},
+    {"control_characters_read_by_the_html_parser",
+     "a\x01"
+     "b\x7f\uFDD0 *<i>*",
+     "a\x01"
+     "b\x7f\uFDD0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),
@@ -225,6 +228,35 @@ const DocumentCase documentCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// cmark reads no run of more than 80 backticks as a code span's delimiter: code holding such
+// a run takes a shorter delimiter that it does not hold, or, holding runs of every length a
+// delimiter may have, is written as an HTML element.
+TEST(FirstSaveOfCode, HoldingLongRunsOfBackticksReadsBackAsCode) {
+    const QString eighty(80, u'`');
+    QStringList everyRun;
+    for (int length = 1; length <= 80; ++length)
+        everyRun << QString(length, u'`');
+    const QString withEveryRun = everyRun.join(u' ') + QStringLiteral(" *&\\");
+    const struct {
+        QString code;
+        QString written;
+    } cases[] = {
+        {eighty, "x ` " + eighty + " `"},
+        {"`a" + eighty, "x `` `a" + eighty + " ``"},
+        {withEveryRun, "x <code>" +
+                           QString(withEveryRun)
+                               .replace(u'`', QStringLiteral("&#96;"))
+                               .replace(QStringLiteral("*&\\"), QStringLiteral("&#42;&#38;&#92;")) +
+                           "</code>"},
+    };
+    for (const auto& c : cases) {
+        const Node document = doc(p("x ", code(c.code))).node;
+        const QString written = writeMarkdown(document);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(readMarkdown(written), document) << written.toStdString();
+    }
+}
 
 } // namespace
 } // namespace zorel::editor::format

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -80,6 +81,41 @@ QString escapeDestination(const QString& href) {
     return escaped;
 }
 
+// The longest run of backticks that cmark reads as a code span's delimiter.
+constexpr int longestCodeDelimiter = 80;
+
+// Code as an HTML element, its ASCII punctuation written as references so that no markdown
+// inside it is read: for code that no delimiter of backticks can hold.
+QString codeElement(const QString& text) {
+    QString element = QStringLiteral("<code>");
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && isMarkdownPunctuation(c))
+            element += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
+        else
+            element += c;
+    }
+    return element + QStringLiteral("</code>");
+}
+
+// The shortest run of backticks that the text does not hold and cmark reads as a code
+// span's delimiter, if any.
+std::optional<int> shortestFreeCodeDelimiter(const QString& text) {
+    std::vector<bool> held(size_t(longestCodeDelimiter) + 1, false);
+    for (qsizetype i = 0, run = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == u'`') {
+            ++run;
+        } else if (run > 0) {
+            if (run <= longestCodeDelimiter)
+                held[size_t(run)] = true;
+            run = 0;
+        }
+    }
+    for (int length = 1; length <= longestCodeDelimiter; ++length)
+        if (!held[size_t(length)])
+            return length;
+    return std::nullopt;
+}
+
 QString codeSpan(const QString& text) {
     int longest = 0;
     for (int i = 0, run = 0; i < text.size(); ++i) {
@@ -94,7 +130,14 @@ QString codeSpan(const QString& text) {
             std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' '; });
         return padded ? QStringLiteral("` ") + text + QStringLiteral(" `") : u'`' + text + u'`';
     }
-    const QString fence(longest + 1, u'`');
+    int delimiter = longest + 1;
+    if (delimiter > longestCodeDelimiter) {
+        const std::optional<int> free = shortestFreeCodeDelimiter(text);
+        if (!free)
+            return codeElement(text);
+        delimiter = *free;
+    }
+    const QString fence(delimiter, u'`');
     return fence + u' ' + text + u' ' + fence;
 }
 
