@@ -12,11 +12,13 @@ namespace zorel::editor::format {
 
 namespace {
 
-// Notes longer than this are read a run of blocks of at least this size at a time.
-constexpr qsizetype pieceBytes = 64 * 1024;
+// Notes longer than this are read a run of blocks at a time.
+constexpr qsizetype longNoteBytes = 128 * 1024;
+// The least size of such a run.
+constexpr qsizetype pieceBytes = 16 * 1024;
 
 Node readPreparedBody(const QByteArray& utf8) {
-    if (utf8.size() > 2 * pieceBytes)
+    if (utf8.size() > longNoteBytes)
         if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
             return *std::move(doc);
     std::unique_ptr<ParsedNote> note = parsePreparedSource(utf8);

@@ -246,8 +246,8 @@ bool needsBlankLines(const Node& list) {
 class BlockWriter {
 public:
     WrittenMarkdown write(const Node& doc) {
-        // Markdown takes about as many characters as the document has positions, and a
-        // quarter more for its markup: a long note's text is then not copied as it grows.
+        // Markdown takes about as many characters as the document has positions, and up to
+        // half more for its markup: a long note's text is then not copied as it grows.
         m_out.reserve(expectedSize(doc));
         writeBlocks(doc, Spacing::Loose);
         return {std::move(m_out), m_marksNarrowed};
@@ -535,7 +535,7 @@ private:
     }
 
     static qsizetype expectedSize(const Node& doc) {
-        return doc.content().size() + doc.content().size() / 4;
+        return doc.content().size() + doc.content().size() / 2;
     }
     static constexpr qsizetype utf8PartSize = 64 * 1024;
 

@@ -258,10 +258,53 @@ bool withinBudget(const QByteArray& text) {
     return inlineCost(double(delimiters), double(brackets)) <= textBudget;
 }
 
+// Whether the stretches between blank lines are within budget together, found in one pass
+// without holding the lines: the sum is the one blankLineStretches' costs add up to, and a
+// long note whose delimiters are spread over many paragraphs needs nothing more.
+bool stretchesWithinBudget(const QByteArray& text) {
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    double total = 0;
+    double delimiters = 0;
+    double brackets = 0;
+    bool inStretch = false;
+    for (qsizetype start = 0; start <= size;) {
+        int lineDelimiters = 0;
+        int lineBrackets = 0;
+        bool blank = true;
+        qsizetype pos = start;
+        for (; pos < size; ++pos) {
+            const char c = data[pos];
+            const ByteClass byteClass = byteClasses[uchar(c)];
+            if (byteClass == LineEnd)
+                break;
+            blank = blank && (c == ' ' || c == '\t');
+            lineDelimiters += byteClass == Delimiter;
+            lineBrackets += byteClass == Bracket;
+        }
+        if (blank) {
+            if (inStretch)
+                total += inlineCost(delimiters, brackets);
+            inStretch = false;
+            delimiters = brackets = 0;
+        } else {
+            inStretch = true;
+            delimiters += lineDelimiters;
+            brackets += lineBrackets;
+        }
+        if (pos < size && data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n')
+            ++pos;
+        start = pos + 1;
+    }
+    if (inStretch)
+        total += inlineCost(delimiters, brackets);
+    return total <= textBudget;
+}
+
 } // namespace
 
 QByteArray splitCostlyParagraphs(const QByteArray& utf8) {
-    if (withinBudget(utf8))
+    if (withinBudget(utf8) || stretchesWithinBudget(utf8))
         return utf8;
     const std::vector<Line> lines = splitLines(utf8);
     std::vector<Block> toCut = costliest(blankLineStretches(utf8, lines));
