@@ -116,7 +116,7 @@ CmarkParser::~CmarkParser() {
 
 CmarkTree CmarkParser::parse(const QByteArray& utf8) {
     cmark_parser_feed(m_parser, utf8.constData(), size_t(utf8.size()));
-    return CmarkTree(cmark_parser_finish(m_parser));
+    return CmarkTree(cmark_parser_finish(m_parser), NodeFree{m_arena.get()});
 }
 
 cmark_mem* CmarkParser::allocator() const {

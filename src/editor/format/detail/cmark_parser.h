@@ -11,8 +11,16 @@
 
 namespace zorel::editor::format {
 
+class CmarkArena;
+
+// Frees a tree node by node, unless its memory comes from an arena: that goes as a whole,
+// and a walk over every node of a long note to free nothing costs a few percent of a read.
 struct NodeFree {
-    void operator()(cmark_node* node) const { cmark_node_free(node); }
+    const CmarkArena* arena = nullptr;
+    void operator()(cmark_node* node) const {
+        if (!arena)
+            cmark_node_free(node);
+    }
 };
 using CmarkTree = std::unique_ptr<cmark_node, NodeFree>;
 
