@@ -319,7 +319,7 @@ private:
                 QString text = writeInline(block.content(), LineStarts::Escape);
                 if (parent.type() == NodeType::ListItem && index == 0)
                     unescapeTaskMarker(text);
-                writeLines(text);
+                writeLines(withParagraphStartKept(text));
             }
             break;
         case NodeType::Heading: {
@@ -331,7 +331,7 @@ private:
             // with hashes: a heading of level 1 or 2, the only ones to hold such source, is
             // underlined instead, its lines written as a paragraph's.
             if (level <= 2 && text.contains(u'\n')) {
-                writeLines(writeInline(line, LineStarts::Escape));
+                writeLines(withParagraphStartKept(writeInline(line, LineStarts::Escape)));
                 writeLine(level == 1 ? u"===" : u"---");
                 break;
             }

@@ -129,6 +129,12 @@ const TextCase textCases[] = {
     // control characters and noncharacters: a table whose delimiter row ends in a vertical
     // tab stayed a table only while the tab did.
     {"vertical_tab_in_a_table_read_by_the_html_parser", "U\n-\v\n\n*<i>*", "U\n-\v"},
+    // A paragraph that starts with kept HTML which would open an HTML block at a line's
+    // start keeps the form feed in front of it that made it a paragraph.
+    {"paragraph_starting_with_a_block_tag", "\f<li></li>", "\f<li></li>"},
+    {"quoted_paragraph_starting_with_a_block_tag", "> \f<div>x", "> \f<div>x"},
+    {"paragraph_of_a_tag_alone", "\f<x-y>", "\f<x-y>"},
+    {"paragraph_starting_with_a_tag_and_text", "\f<x-y> z", "<x-y> z"},
     {"control_characters_read_by_the_html_parser",
      "a\x01"
      "b\x7f\uFDD0 *<i>*",

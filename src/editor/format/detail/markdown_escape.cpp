@@ -184,6 +184,20 @@ bool opensHtmlBlockInParagraph(const QString& text) {
     return opener.match(text).hasMatch();
 }
 
+QString withParagraphStartKept(const QString& paragraph) {
+    if (!paragraph.startsWith(u'<'))
+        return paragraph;
+    const QString firstLine = paragraph.left(paragraph.indexOf(u'\n'));
+    // Any other complete tag alone on the line opens one where no paragraph is open.
+    static const QRegularExpression tagAlone(
+        QStringLiteral("^(?:<[A-Za-z][A-Za-z0-9-]*(?:\\s+[A-Za-z_:][A-Za-z0-9_.:-]*(?:\\s*=\\s*"
+                       "(?:[^\\s\"'=<>`]+|'[^']*'|\"[^\"]*\"))?)*\\s*/?>|</[A-Za-z][A-Za-z0-9-]*"
+                       "\\s*>)\\s*$"));
+    if (opensHtmlBlockInParagraph(firstLine) || tagAlone.match(firstLine).hasMatch())
+        return u'\f' + paragraph;
+    return paragraph;
+}
+
 QString asParagraphContinuation(const QString& source) {
     if (!source.contains(u'\n'))
         return source;

@@ -35,6 +35,11 @@ QString encodeEntityStarts(const QString& text);
 // open: comments, declarations, processing instructions and the tags of block elements.
 bool opensHtmlBlockInParagraph(const QString& text);
 
+// A paragraph's text with a form feed before it where its first line would open an HTML
+// block (kept HTML at its start): cmark drops that white space from a paragraph's start,
+// but does not count it as indentation, so the line reads as the paragraph it was.
+QString withParagraphStartKept(const QString& paragraph);
+
 // Kept inline source that runs over several lines, its later lines written as a paragraph's
 // continuation: without the white space they start with, which reading drops, and indented
 // four spaces where they could start a block (a heading, a list item, a rule, a fence, an
