@@ -199,18 +199,6 @@ private:
                     changed = true;
                 }
             }
-            // Kept source that would begin an HTML block at the start of the block: a comment,
-            // or a tag alone on its line. (After a hard break the writer keeps it on the line.)
-            for (size_t i = 0; i < segments.size(); ++i) {
-                const QString& source = segments[i].source;
-                const bool lineEnd = i + 1 == segments.size() || segments[i + 1].hardBreak;
-                if (i == 0 &&
-                    (source.startsWith(u"<!--") || (source.startsWith(u'<') && lineEnd))) {
-                    segments.erase(segments.begin() + qsizetype(i));
-                    changed = true;
-                    break;
-                }
-            }
             const auto empty =
                 std::remove_if(segments.begin(), segments.end(), [](const Segment& s) {
                     return !s.hardBreak && s.source.isEmpty() && s.text.isEmpty();

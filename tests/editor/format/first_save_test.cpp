@@ -106,6 +106,11 @@ const TextCase textCases[] = {
      "text\n\n| b |\n|--- |"},
     // A linked image after a backslash break keeps its source as the note has it.
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
+    // On a lazy line cmark counts the white space the container did not take: the place
+    // worked out for the image is wrong there, and its source is written anew.
+    {"linked_image_on_a_lazy_line_after_a_break", "-  \\\n  [![]()]()2)", "- \\\n  [![]()]()2)"},
+    {"linked_image_on_a_lazy_quote_line_after_a_break", "> a\\\n   [![]()~]()",
+     "> a\\\n> [![]()\\~]()"},
     {"linked_images_after_breaks_in_a_list_item", "- a\\\n  b\\\n  [![]()#]() [![](x)_]()",
      "- a\\\n  b\\\n  [![]()#]() [![](x)_]()"},
     // A text style's "</span>" would close a kept span opened inside it, and the style

@@ -22,6 +22,32 @@ bool containsImage(cmark_node* link) {
     return found;
 }
 
+// The link as cmark writes it back as markdown; empty if it cannot.
+QByteArray renderedLink(cmark_node* link) {
+    char* rendered = cmark_render_commonmark_with_mem(link, CMARK_OPT_DEFAULT, 0,
+                                                      cmark_get_default_mem_allocator());
+    if (!rendered)
+        return {};
+    QByteArray text = QByteArray(rendered).trimmed();
+    std::free(rendered);
+    return text;
+}
+
+// Whether the text reads as that link alone. The place of a link on a line after a
+// backslash break is worked out from cmark's columns, which do not say what a lazy
+// continuation line's white space counted for: a slice from the wrong place is refused.
+bool readsAsLink(const QByteArray& text, cmark_node* link) {
+    cmark_node* document =
+        cmark_parse_document(text.constData(), size_t(text.size()), CMARK_OPT_DEFAULT);
+    cmark_node* paragraph = cmark_node_first_child(document);
+    cmark_node* read = paragraph ? cmark_node_first_child(paragraph) : nullptr;
+    const bool same = paragraph && !cmark_node_next(paragraph) && read && !cmark_node_next(read) &&
+                      cmark_node_get_type(read) == CMARK_NODE_LINK &&
+                      renderedLink(read) == renderedLink(link);
+    cmark_node_free(document);
+    return same;
+}
+
 QByteArray withoutCarriageReturns(QByteArray text) {
     if (text.contains('\r'))
         text.replace("\r\n", "\n").replace('\r', '\n');
@@ -210,12 +236,9 @@ bool SourceKeeper::visit(cmark_node* node) {
         QByteArray source = lineSlice(node);
         // A reference to a definition would point nowhere once the definition is gone:
         // such a link is written out in full.
-        if (!source.startsWith('[') || !source.endsWith(')') || source.contains("]["))
-            if (char* rendered = cmark_render_commonmark_with_mem(
-                    node, CMARK_OPT_DEFAULT, 0, cmark_get_default_mem_allocator())) {
-                source = QByteArray(rendered).trimmed();
-                std::free(rendered);
-            }
+        if (!source.startsWith('[') || !source.endsWith(')') || source.contains("][") ||
+            !readsAsLink(source, node))
+            source = renderedLink(node);
         keep(node, {}, source);
         return true;
     }
