@@ -378,6 +378,8 @@ private:
                                      (index == 0 || (index == 1 && writesNothing(parent.child(0))));
             if ((index > 0 && isList(parent.child(index - 1))) || firstInItem)
                 text.remove(0, leadingSpaces(text));
+            if (block.attrs().value(QLatin1String("kind")).toString() == u"table")
+                text = withTableStartKept(text);
             writeEachLine(text);
             break;
         }

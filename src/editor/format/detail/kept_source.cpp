@@ -396,11 +396,15 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
             const qsizetype newline = text.indexOf('\n');
             text = line.mid(column - 1) + (newline < 0 ? QByteArray() : text.mid(newline));
         }
+        // The writer's form feed before a header line that would open another block.
+        if (text.startsWith('\f'))
+            text.remove(0, 1);
     } else {
         // The header line continued a paragraph, whose lines may start with white space that
         // a table of its own would not keep: it goes, as there.
         qsizetype indent = 0;
-        while (indent < text.size() && (text[indent] == ' ' || text[indent] == '\t'))
+        while (indent < text.size() &&
+               (text[indent] == ' ' || text[indent] == '\t' || text[indent] == '\f'))
             ++indent;
         text.remove(0, indent);
     }

@@ -184,18 +184,40 @@ bool opensHtmlBlockInParagraph(const QString& text) {
     return opener.match(text).hasMatch();
 }
 
-QString withParagraphStartKept(const QString& paragraph) {
-    if (!paragraph.startsWith(u'<'))
-        return paragraph;
-    const QString firstLine = paragraph.left(paragraph.indexOf(u'\n'));
-    // Any other complete tag alone on the line opens one where no paragraph is open.
+namespace {
+
+// Whether a line at the start of a block opens an HTML block there: one that may interrupt a
+// paragraph, or any other complete tag alone on the line.
+bool opensHtmlBlock(const QString& line) {
     static const QRegularExpression tagAlone(
         QStringLiteral("^(?:<[A-Za-z][A-Za-z0-9-]*(?:\\s+[A-Za-z_:][A-Za-z0-9_.:-]*(?:\\s*=\\s*"
                        "(?:[^\\s\"'=<>`]+|'[^']*'|\"[^\"]*\"))?)*\\s*/?>|</[A-Za-z][A-Za-z0-9-]*"
                        "\\s*>)\\s*$"));
-    if (opensHtmlBlockInParagraph(firstLine) || tagAlone.match(firstLine).hasMatch())
+    return opensHtmlBlockInParagraph(line) || tagAlone.match(line).hasMatch();
+}
+
+QString firstLine(const QString& text) {
+    return text.left(text.indexOf(u'\n'));
+}
+
+} // namespace
+
+QString withParagraphStartKept(const QString& paragraph) {
+    if (paragraph.startsWith(u'<') && opensHtmlBlock(firstLine(paragraph)))
         return u'\f' + paragraph;
     return paragraph;
+}
+
+QString withTableStartKept(const QString& table) {
+    // Lines that open a heading, a quote, a list item, a fence, a rule or a definition.
+    static const QRegularExpression opensOtherBlock(
+        QStringLiteral("^(?:#{1,6}(?:[ \\t]|$)|>|[-+*](?:[ \\t]|$)|[0-9]{1,9}[.)](?:[ \\t]|$)|"
+                       "```|~~~|(?:(?:\\*[ \\t]*){3,}|(?:-[ \\t]*){3,}|(?:_[ \\t]*){3,})$|"
+                       "\\[[^\\]]*\\]:)"));
+    const QString header = firstLine(table);
+    if (opensOtherBlock.match(header).hasMatch() || opensHtmlBlock(header))
+        return u'\f' + table;
+    return table;
 }
 
 QString asParagraphContinuation(const QString& source) {

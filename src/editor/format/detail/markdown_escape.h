@@ -40,6 +40,11 @@ bool opensHtmlBlockInParagraph(const QString& text);
 // but does not count it as indentation, so the line reads as the paragraph it was.
 QString withParagraphStartKept(const QString& paragraph);
 
+// A table's kept text with a form feed before it where its header line would open another
+// block at a block's start: a header that continued a paragraph ("2)" after a line of text)
+// is a table only there. The reader drops the form feed again.
+QString withTableStartKept(const QString& table);
+
 // Kept inline source that runs over several lines, its later lines written as a paragraph's
 // continuation: without the white space they start with, which reading drops, and indented
 // four spaces where they could start a block (a heading, a list item, a rule, a fence, an
