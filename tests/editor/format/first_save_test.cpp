@@ -116,6 +116,10 @@ const TextCase textCases[] = {
     {"linked_image_on_a_lazy_line_after_a_break", "-  \\\n  [![]()]()2)", "- \\\n  [![]()]()2)"},
     {"linked_image_on_a_lazy_quote_line_after_a_break", "> a\\\n   [![]()~]()",
      "> a\\\n> [![]()\\~]()"},
+    // Written anew by cmark, a link can read back as another: the reference cmark writes for
+    // a control character changes how the delimiters beside it read.
+    {"linked_image_over_two_lines_with_a_control_character", "[![]()\uFFFD**\x11\n)**]()",
+     "[![]()\uFFFD\\*\\*&#17;\n)\\*\\*]()"},
     {"linked_images_after_breaks_in_a_list_item", "- a\\\n  b\\\n  [![]()#]() [![](x)_]()",
      "- a\\\n  b\\\n  [![]()#]() [![](x)_]()"},
     // A text style's "</span>" would close a kept span opened inside it, and the style

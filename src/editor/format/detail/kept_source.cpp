@@ -33,19 +33,39 @@ QByteArray renderedLink(cmark_node* link) {
     return text;
 }
 
-// Whether the text reads as that link alone. The place of a link on a line after a
-// backslash break is worked out from cmark's columns, which do not say what a lazy
-// continuation line's white space counted for: a slice from the wrong place is refused.
-bool readsAsLink(const QByteArray& text, cmark_node* link) {
+// What the text reads as, if a link alone, as cmark writes that link; empty otherwise.
+QByteArray renderedAsReadBack(const QByteArray& text) {
     cmark_node* document =
         cmark_parse_document(text.constData(), size_t(text.size()), CMARK_OPT_DEFAULT);
     cmark_node* paragraph = cmark_node_first_child(document);
     cmark_node* read = paragraph ? cmark_node_first_child(paragraph) : nullptr;
-    const bool same = paragraph && !cmark_node_next(paragraph) && read && !cmark_node_next(read) &&
-                      cmark_node_get_type(read) == CMARK_NODE_LINK &&
-                      renderedLink(read) == renderedLink(link);
+    const bool link = paragraph && !cmark_node_next(paragraph) && read && !cmark_node_next(read) &&
+                      cmark_node_get_type(read) == CMARK_NODE_LINK;
+    QByteArray rendered = link ? renderedLink(read) : QByteArray();
     cmark_node_free(document);
-    return same;
+    return rendered;
+}
+
+// The source of a link holding an image. The slice of the note is kept where it reads as
+// that link: its place on a line after a backslash break is worked out from cmark's
+// columns, which do not say what a lazy continuation line's white space counted for, so a
+// slice from the wrong place is refused. Otherwise cmark writes the link, and where that
+// text reads back as another link (a character reference it writes for a control
+// character changes how the delimiters beside it read), as what it reads back as.
+QByteArray linkSource(const QByteArray& slice, cmark_node* link) {
+    QByteArray rendered = renderedLink(link);
+    // A reference to a definition would point nowhere once the definition is gone: such a
+    // link is written out in full.
+    if (slice.startsWith('[') && slice.endsWith(')') && !slice.contains("][") &&
+        renderedAsReadBack(slice) == rendered)
+        return slice;
+    for (int round = 0; round < 3; ++round) {
+        const QByteArray again = renderedAsReadBack(rendered);
+        if (again.isEmpty() || again == rendered)
+            break;
+        rendered = again;
+    }
+    return rendered;
 }
 
 QByteArray withoutCarriageReturns(QByteArray text) {
@@ -233,12 +253,7 @@ bool SourceKeeper::visit(cmark_node* node) {
     case CMARK_NODE_LINK: {
         if (!containsImage(node))
             return false;
-        QByteArray source = lineSlice(node);
-        // A reference to a definition would point nowhere once the definition is gone:
-        // such a link is written out in full.
-        if (!source.startsWith('[') || !source.endsWith(')') || source.contains("][") ||
-            !readsAsLink(source, node))
-            source = renderedLink(node);
+        const QByteArray source = linkSource(lineSlice(node), node);
         keep(node, {}, source);
         return true;
     }
