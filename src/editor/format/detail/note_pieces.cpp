@@ -1,5 +1,6 @@
 #include "editor/format/detail/note_pieces.h"
 
+#include "editor/format/detail/byte_search.h"
 #include "editor/format/detail/cmark_parser.h"
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/parsed_note.h"
@@ -89,7 +90,7 @@ std::vector<int> topLevelStartLines(const QByteArray& utf8) {
 std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes) {
     // A reference definition serves links anywhere in the note, and footnotes are read with
     // the whole note's definitions in view (footnotes.h).
-    if (utf8.contains("]:") || utf8.contains("[^"))
+    if (containsBytes(utf8, "]:") || containsBytes(utf8, "[^"))
         return {};
     const std::vector<qsizetype> starts = lineStarts(utf8);
     std::vector<qsizetype> cuts;

@@ -1,5 +1,6 @@
 #include "editor/format/detail/parsed_note.h"
 
+#include "editor/format/detail/byte_search.h"
 #include "editor/format/detail/cmark_html_tree.h"
 #include "editor/format/detail/costly_paragraphs.h"
 #include "editor/format/detail/costly_tables.h"
@@ -244,7 +245,7 @@ std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
 }
 
 std::unique_ptr<ParsedNote> parsePreparedSource(const QByteArray& utf8) {
-    const bool mayHaveFootnotes = utf8.contains("[^");
+    const bool mayHaveFootnotes = containsBytes(utf8, "[^");
     // What cmark parses; kept source is taken from the text as written.
     const QByteArray parsed = mayHaveFootnotes ? withRepeatedFootnoteLabelsMadeUnique(utf8) : utf8;
     const QByteArray references =
