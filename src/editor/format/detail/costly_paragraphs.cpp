@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -260,29 +261,29 @@ bool withinBudget(const QByteArray& text) {
 
 // Whether the stretches between blank lines are within budget together, found in one pass
 // without holding the lines: the sum is the one blankLineStretches' costs add up to, and a
-// long note whose delimiters are spread over many paragraphs needs nothing more.
+// long note whose delimiters are spread over many paragraphs needs nothing more. Line ends
+// are found with memchr and each line's delimiters counted in a loop without branches, as
+// this pass runs over every long note.
 bool stretchesWithinBudget(const QByteArray& text) {
-    const char* const data = text.constData();
-    const qsizetype size = text.size();
+    const std::string_view all(text.constData(), size_t(text.size()));
     double total = 0;
     double delimiters = 0;
     double brackets = 0;
     bool inStretch = false;
-    for (qsizetype start = 0; start <= size;) {
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = std::min(all.find('\n', start), all.size());
+        // A carriage return ends a line too.
+        if (const size_t carriageReturn = all.substr(start, end - start).find('\r');
+            carriageReturn != std::string_view::npos)
+            end = start + carriageReturn;
+        const std::string_view line = all.substr(start, end - start);
         int lineDelimiters = 0;
         int lineBrackets = 0;
-        bool blank = true;
-        qsizetype pos = start;
-        for (; pos < size; ++pos) {
-            const char c = data[pos];
-            const ByteClass byteClass = byteClasses[uchar(c)];
-            if (byteClass == LineEnd)
-                break;
-            blank = blank && (c == ' ' || c == '\t');
-            lineDelimiters += byteClass == Delimiter;
-            lineBrackets += byteClass == Bracket;
+        for (const char c : line) {
+            lineDelimiters += isDelimiter(c);
+            lineBrackets += isClosingBracket(c);
         }
-        if (blank) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
             if (inStretch)
                 total += inlineCost(delimiters, brackets);
             inStretch = false;
@@ -292,9 +293,8 @@ bool stretchesWithinBudget(const QByteArray& text) {
             delimiters += lineDelimiters;
             brackets += lineBrackets;
         }
-        if (pos < size && data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n')
-            ++pos;
-        start = pos + 1;
+        const bool crlf = end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
     }
     if (inStretch)
         total += inlineCost(delimiters, brackets);
