@@ -415,7 +415,13 @@ private:
             if (before % 2 == 1)
                 delimiter = QStringLiteral(") ");
             first = std::max(1, list.attrs().value(QLatin1String("start")).toInt(1));
-            width = int(QString::number(qint64(first) + list.childCount() - 1).size());
+            // Numbers are right-aligned, except on the marker line of an item holding the
+            // list: the padding would move where that item's content starts, and the
+            // longer numbers below would fall out of it.
+            const bool onItemMarkerLine = parent.type() == NodeType::ListItem &&
+                                          !m_prefixes.empty() && !m_prefixes.back().firstWritten;
+            if (!onItemMarkerLine)
+                width = int(QString::number(qint64(first) + list.childCount() - 1).size());
         }
         const QChar bullet = ordered ? QChar() : bulletFor(parent, index);
         for (int i = 0; i < list.childCount(); ++i) {

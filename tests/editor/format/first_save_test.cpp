@@ -104,6 +104,10 @@ const TextCase textCases[] = {
      "d<!--\n    <div>-->"},
     {"table_whose_header_continued_an_indented_line", "text\n | b |\n|--- |",
      "text\n\n| b |\n|--- |"},
+    // A list first in an item, its numbers growing a digit: right-aligned, the first
+    // number's padding moved where the item's content starts, and "10." fell out of it.
+    {"numbers_growing_a_digit_in_a_list_first_in_an_item", "1. 8. a\n   9. b\n   10. c",
+     "1. 8. a\n   9. b\n   10. c"},
     // A header line that continued a paragraph but would open another block on its own
     // (an ordered list from 2, a bare bullet, a tag alone) is kept a table by a form feed.
     {"table_whose_header_would_open_a_list", "\x06\n2)\n:-", "\x06\n\n\f2)\n:-"},
