@@ -112,6 +112,7 @@ const TextCase textCases[] = {
     // (an ordered list from 2, a bare bullet, a tag alone) is kept a table by a form feed.
     {"table_whose_header_would_open_a_list", "\x06\n2)\n:-", "\x06\n\n\f2)\n:-"},
     {"table_whose_header_would_open_a_bullet", "a\n*\n:-", "a\n\n\f*\n:-"},
+    {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},

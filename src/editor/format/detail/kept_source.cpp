@@ -411,18 +411,21 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
             const qsizetype newline = text.indexOf('\n');
             text = line.mid(column - 1) + (newline < 0 ? QByteArray() : text.mid(newline));
         }
-        // The writer's form feed before a header line that would open another block.
-        if (text.startsWith('\f'))
-            text.remove(0, 1);
     } else {
         // The header line continued a paragraph, whose lines may start with white space that
         // a table of its own would not keep: it goes, as there.
         qsizetype indent = 0;
-        while (indent < text.size() &&
-               (text[indent] == ' ' || text[indent] == '\t' || text[indent] == '\f'))
+        while (indent < text.size() && (text[indent] == ' ' || text[indent] == '\t'))
             ++indent;
         text.remove(0, indent);
     }
+    // The writer's form feed before a header line that would open another block; a header
+    // of white space alone keeps what it has.
+    const qsizetype headerEnd = text.indexOf('\n');
+    const QByteArrayView header =
+        QByteArrayView(text).first(headerEnd < 0 ? text.size() : headerEnd);
+    if (header.startsWith('\f') && !header.sliced(1).trimmed().isEmpty())
+        text.remove(0, 1);
     return text;
 }
 
