@@ -112,6 +112,10 @@ const TextCase textCases[] = {
     // (an ordered list from 2, a bare bullet, a tag alone) is kept a table by a form feed.
     {"table_whose_header_would_open_a_list", "\x06\n2)\n:-", "\x06\n\n\f2)\n:-"},
     {"table_whose_header_would_open_a_bullet", "a\n*\n:-", "a\n\n\f*\n:-"},
+    // cmark drops a footnote definition that nothing refers to, and no reference can name
+    // a label holding "[": the definition's text was lost on the first save.
+    {"footnote_whose_label_no_reference_can_name", "[^a[r]: x", "[^a[r]: x"},
+    {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.

@@ -12,15 +12,17 @@ namespace zorel::editor::format {
 
 namespace {
 
-// A line that defines a footnote whose label a line before it defines too.
-struct RepeatedLabel {
+// A line that defines a footnote cmark would drop: one whose label a line before it defines
+// too, or one that no reference can name (a "[" in the label opens a bracket of its own,
+// a backslash escapes the closing one, a backtick or "<" may take it into code or HTML).
+struct DroppedLabel {
     int line; // from 1, as cmark counts
     qsizetype from;
     qsizetype size;
 };
 
-std::vector<RepeatedLabel> repeatedLabels(const QByteArray& utf8, QSet<QString>& labels) {
-    std::vector<RepeatedLabel> repeated;
+std::vector<DroppedLabel> droppedLabels(const QByteArray& utf8, QSet<QString>& labels) {
+    std::vector<DroppedLabel> dropped;
     int number = 1;
     for (qsizetype line = 0; line < utf8.size(); ++number) {
         qsizetype at = line;
@@ -35,15 +37,19 @@ std::vector<RepeatedLabel> repeatedLabels(const QByteArray& utf8, QSet<QString>&
                 // Labels match without regard to case.
                 const QString label =
                     QString::fromUtf8(utf8.sliced(from, end - from)).toCaseFolded();
-                if (labels.contains(label))
-                    repeated.push_back({number, from, end - from});
+                const bool unnamable =
+                    std::any_of(utf8.begin() + from, utf8.begin() + end, [](char c) {
+                        return c == '[' || c == '\\' || c == '`' || c == '<';
+                    });
+                if (labels.contains(label) || unnamable)
+                    dropped.push_back({number, from, end - from});
                 labels.insert(label);
             }
         }
         const qsizetype next = utf8.indexOf('\n', line);
         line = next < 0 ? utf8.size() : next + 1;
     }
-    return repeated;
+    return dropped;
 }
 
 // The lines that hold the text of some block: a definition cmark dropped holds none.
@@ -88,13 +94,13 @@ std::optional<QByteArray> freshLabel(qsizetype size, const QSet<QString>& used,
 
 QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
     QSet<QString> labels;
-    const std::vector<RepeatedLabel> repeated = repeatedLabels(utf8, labels);
-    if (repeated.empty())
+    const std::vector<DroppedLabel> dropped = droppedLabels(utf8, labels);
+    if (dropped.empty())
         return utf8;
     const QSet<int> withBlocks = linesWithBlocks(utf8);
     const QByteArray lowerText = utf8.toLower();
     QByteArray unique = utf8;
-    for (const RepeatedLabel& label : repeated) {
+    for (const DroppedLabel& label : dropped) {
         if (withBlocks.contains(label.line))
             continue; // text of a block (code, a paragraph), not a dropped definition
         if (const std::optional<QByteArray> fresh = freshLabel(label.size, labels, lowerText)) {

@@ -14,10 +14,10 @@ namespace zorel::editor::format {
 // is parsed with a paragraph added that refers to every definition, which is then taken
 // out again, and each definition is put back among the blocks by its line.
 
-// cmark keeps only the first definition of a label and drops the others. The text to parse,
-// with each definition cmark would drop given a label of its own (as long in bytes, named
-// nowhere), so that it stays in its place; its source is taken from the text as written.
-// The text itself when no label is defined twice.
+// cmark keeps only the first definition of a label and drops the others, and drops one
+// whose label no reference can name. The text to parse, with each definition cmark would
+// drop given a label of its own (as long in bytes, named nowhere), so that it stays in its
+// place; its source is taken from the text as written. The text itself when there is none.
 QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8);
 
 // The paragraph to add to the text: a reference to each label that a line defines; empty
@@ -25,9 +25,9 @@ QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8);
 QByteArray referencesToEveryFootnote(const QByteArray& utf8);
 
 // Takes out the added paragraph (which starts on `addedLine`) and puts the definitions back
-// in their places, in the quote or list item that holds their lines. Gives the definitions in cmark's numbering
-// (the order references first name them); no value when the added paragraph is not found
-// (text such as an open fence took it in).
+// in their places, in the quote or list item that holds their lines. Gives the definitions in
+// cmark's numbering (the order references first name them); no value when the added paragraph is
+// not found (text such as an open fence took it in).
 std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int addedLine);
 
 } // namespace zorel::editor::format
