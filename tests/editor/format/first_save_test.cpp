@@ -116,6 +116,12 @@ const TextCase textCases[] = {
     // a label holding "[": the definition's text was lost on the first save.
     {"footnote_whose_label_no_reference_can_name", "[^a[r]: x", "[^a[r]: x"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},
+    // A footnote reference whose place cmark's columns miss kept its label only where the
+    // definitions could be matched to cmark's numbers (an open fence had taken in the
+    // reader's references, and "[^f]" became "[^1]"): on a later line of an indented
+    // paragraph the reference is found on its line.
+    {"footnote_reference_on_a_later_line_of_an_indented_paragraph", " :\n[^f]\n[^f]:\n~~~",
+     ": [^f]\n\n```\n\n```\n\n[^f]:"},
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
@@ -257,6 +263,13 @@ const DocumentCase documentCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// cmark reads a NUL as U+FFFD, three bytes: the source of what follows on the line is
+// sliced from the note where cmark's columns say, not two bytes early.
+TEST(FirstSaveOfText, KeepsTheSourceAfterANul) {
+    const QString note = QString::fromUtf8(QByteArray("a\0 [![]()~]()", 13));
+    EXPECT_EQ(save(note), QStringLiteral("a\uFFFD [![]()~]()"));
+}
 
 // cmark reads no run of more than 80 backticks as a code span's delimiter: code holding such
 // a run takes a shorter delimiter that it does not hold, or, holding runs of every length a

@@ -444,6 +444,19 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
     const QByteArray source = lineSlice(reference);
     if (source.startsWith("[^") && source.endsWith(']'))
         return source;
+    // On a paragraph's later lines cmark's columns can run past the reference by the white
+    // space before the paragraph's first line: the reference is the last one that starts at
+    // or before the column on its line.
+    const int line = cmark_node_get_start_line(reference);
+    if (line >= 1 && line <= m_lines.size()) {
+        const QByteArray& text = m_lines[line - 1];
+        const qsizetype from =
+            std::min<qsizetype>(cmark_node_get_start_column(reference) - 1, text.size() - 1);
+        const qsizetype start = from < 0 ? -1 : text.lastIndexOf("[^", from);
+        const qsizetype end = start < 0 ? -1 : text.indexOf(']', start);
+        if (end > start + 2)
+            return text.mid(start, end - start + 1);
+    }
     // cmark numbers references by their definition.
     const QByteArray number = cmark_node_get_literal(reference);
     bool isNumber = false;

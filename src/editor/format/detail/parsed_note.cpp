@@ -223,6 +223,14 @@ QByteArray withLoneCarriageReturnsAsLineFeeds(QByteArray utf8) {
     return utf8;
 }
 
+// cmark reads a NUL as U+FFFD: replaced before, the text that source is sliced from counts
+// its columns as cmark does.
+QByteArray withNulsAsReplacementCharacters(QByteArray utf8) {
+    if (utf8.contains('\0'))
+        utf8.replace('\0', "\xEF\xBF\xBD");
+    return utf8;
+}
+
 } // namespace
 
 ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
@@ -236,8 +244,8 @@ QByteArray preparedSource(const QString& markdown) {
 }
 
 QByteArray preparedSourceFromUtf8(QByteArray utf8) {
-    return splitCostlyParagraphs(
-        withoutCostlyTables(withLoneCarriageReturnsAsLineFeeds(std::move(utf8))));
+    return splitCostlyParagraphs(withoutCostlyTables(
+        withLoneCarriageReturnsAsLineFeeds(withNulsAsReplacementCharacters(std::move(utf8)))));
 }
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown) {
