@@ -376,7 +376,11 @@ private:
             // in an item, its indent would move where the item's content starts.
             const bool firstInItem = parent.type() == NodeType::ListItem &&
                                      (index == 0 || (index == 1 && writesNothing(parent.child(0))));
-            if ((index > 0 && isList(parent.child(index - 1))) || firstInItem)
+            // The block before it is the last one that writes something.
+            int before = index - 1;
+            while (before >= 0 && writesNothing(parent.child(before)))
+                --before;
+            if ((before >= 0 && isList(parent.child(before))) || firstInItem)
                 text.remove(0, leadingSpaces(text));
             if (block.attrs().value(QLatin1String("kind")).toString() == u"table")
                 text = withTableStartKept(text);

@@ -122,6 +122,9 @@ const TextCase textCases[] = {
     // paragraph the reference is found on its line.
     {"footnote_reference_on_a_later_line_of_an_indented_paragraph", " :\n[^f]\n[^f]:\n~~~",
      ": [^f]\n\n```\n\n```\n\n[^f]:"},
+    // An empty paragraph between a list and indented HTML writes nothing: the HTML follows
+    // the list, and loses its indent as it does there.
+    {"indented_html_after_a_list_and_an_empty_paragraph", "-\n\f\n <ol", "-\n\n<ol"},
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
