@@ -306,8 +306,6 @@ bool SourceKeeper::visitInlineHtml(cmark_node* node) {
 }
 
 void SourceKeeper::keep(cmark_node* node, QByteArray kind, QByteArray text) {
-    // A NUL would end the C strings the text is handed on in; cmark reads it as U+FFFD.
-    text.replace('\0', "\xEF\xBF\xBD");
     m_store.push_back({std::move(kind), withoutCarriageReturns(std::move(text))});
     m_kept.emplace_back(node, &m_store.back());
 }

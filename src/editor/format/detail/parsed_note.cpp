@@ -224,7 +224,8 @@ QByteArray withLoneCarriageReturnsAsLineFeeds(QByteArray utf8) {
 }
 
 // cmark reads a NUL as U+FFFD: replaced before, the text that source is sliced from counts
-// its columns as cmark does.
+// its columns as cmark does, and kept source holds no NUL to end the C strings it is handed
+// on in.
 QByteArray withNulsAsReplacementCharacters(QByteArray utf8) {
     if (utf8.contains('\0'))
         utf8.replace('\0', "\xEF\xBF\xBD");
