@@ -18,23 +18,24 @@ std::optional<std::pair<int, int>> linkAround(const ResolvedPos& cursor) {
     if (!link)
         return std::nullopt;
     const int pos = cursor.pos();
-    std::optional<int> runStart;
+    constexpr int noRun = -1;
+    int runStart = noRun;
     int childFrom = cursor.start();
     for (const Node& child : cursor.parent().content()) {
         if (markInSet(child.marks(), *link)) {
-            if (!runStart)
+            if (runStart == noRun)
                 runStart = childFrom;
         } else {
-            if (runStart && *runStart <= pos && pos <= childFrom)
-                return std::pair(*runStart, childFrom);
-            runStart.reset();
+            if (runStart != noRun && runStart <= pos && pos <= childFrom)
+                return std::pair(runStart, childFrom);
+            runStart = noRun;
             if (childFrom >= pos)
                 return std::nullopt;
         }
         childFrom += child.nodeSize();
     }
-    if (runStart && *runStart <= pos)
-        return std::pair(*runStart, childFrom);
+    if (runStart != noRun && runStart <= pos)
+        return std::pair(runStart, childFrom);
     return std::nullopt;
 }
 
