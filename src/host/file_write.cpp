@@ -113,6 +113,29 @@ bool cannotCreateIn(int error) {
     return error == EACCES || error == EPERM;
 }
 
+// Gives the whole copy in `temporary` a fresh copy name of the note `noteName`, never one
+// an earlier copy has: a hard link fails on a taken name; where the file system has no
+// hard links, a rename to a name nothing has. Returns the system's error code, or 0.
+int nameCopy(int folderFd, const QByteArray& temporary, const QByteArray& noteName,
+             QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = newBackupName(noteName);
+        if (::linkat(folderFd, temporary.constData(), folderFd, name.constData(), 0) == 0) {
+            ::unlinkat(folderFd, temporary.constData(), 0);
+            return 0;
+        }
+        if (errno == EEXIST)
+            continue;
+        struct stat taken {};
+        if (::fstatat(folderFd, name.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0)
+            return 0;
+        return errno;
+    }
+    return EEXIST;
+}
+
 } // namespace
 
 FileWriter::FileWriter(unsigned fileCreationMask, QString backupFolder)
@@ -231,25 +254,28 @@ Status FileWriter::writeInPlace(const QString& path, const ResolvedPath& entry,
 
 int FileWriter::keepCopy(int noteFolderFd, const QByteArray& noteName, const QByteArray& bytes,
                          Backup& backup) const {
+    // The copy is written under a temporary name and named as a copy only when whole: a
+    // kill halfway leaves a temporary file, which opening the vault sweeps away, and never a
+    // cut-short text that looks like a copy of the note.
     const auto writeIn = [&](UniqueFd folder) -> int {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = newBackupName(noteName);
-            const UniqueFd fd = createFile(folder.get(), name, 0600);
-            if (!fd.valid()) {
-                if (errno == EEXIST)
-                    continue;
-                return errno;
-            }
-            if (!writeWhole(fd.get(), bytes)) {
-                const int code = errno;
-                ::unlinkat(folder.get(), name.constData(), 0);
-                return code;
-            }
-            syncFolder(folder.get());
-            backup = Backup{std::move(folder), name};
-            return 0;
+        QByteArray temporary;
+        const UniqueFd fd = createTemporary(folder.get(), temporary);
+        if (!fd.valid())
+            return errno;
+        const auto discard = [&] { ::unlinkat(folder.get(), temporary.constData(), 0); };
+        if (!writeWhole(fd.get(), bytes)) {
+            const int code = errno;
+            discard();
+            return code;
         }
-        return EEXIST;
+        QByteArray name;
+        if (const int code = nameCopy(folder.get(), temporary, noteName, name)) {
+            discard();
+            return code;
+        }
+        syncFolder(folder.get());
+        backup = Backup{std::move(folder), name};
+        return 0;
     };
 
     const int besideNote = writeIn(UniqueFd(::fcntl(noteFolderFd, F_DUPFD_CLOEXEC, 0)));

@@ -86,14 +86,14 @@ TEST(KilledWhileSaving, ANoteIsAlwaysWholeAndOpeningTheVaultTidiesUp) {
     }
     for (int kill = 0; kill < 10; ++kill) {
         ASSERT_TRUE(killWhileSaving(inPlace));
+        // Every copy is whole, even one whose writing the kill cut off.
+        const QStringList copies =
+            QDir(vault).entryList({".in-place.md.zorel-backup-*"}, QDir::Files | QDir::Hidden);
+        for (const QString& copy : copies)
+            EXPECT_TRUE(isWhole(dir.read("vault/" + copy))) << "after kill " << kill;
         if (isWhole(dir.read("vault/in-place.md")))
             continue;
-        // Newest first: a kill while an earlier copy was written leaves that one cut short,
-        // and copies have random names.
-        const QStringList copies = QDir(vault).entryList({".in-place.md.zorel-backup-*"},
-                                                         QDir::Files | QDir::Hidden, QDir::Time);
         ASSERT_FALSE(copies.isEmpty()) << "after kill " << kill;
-        EXPECT_TRUE(isWhole(dir.read("vault/" + copies.first())));
         dir.write("vault/in-place.md", firstText); // as the user would restore it
     }
     for (const QString& copy :
