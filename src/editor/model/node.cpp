@@ -107,11 +107,8 @@ public:
         thread_local Current current;
         size = (size + alignment - 1) & ~(alignment - 1);
         if (!current.block || current.used + size > blockSize) {
-            current.drop();
-            void* memory = std::aligned_alloc(blockSize, blockSize);
-            if (!memory)
-                throw std::bad_alloc();
-            current.block = new (memory) Block; // held by the thread until it is full
+            current.dropBlock();
+            current.block = current.nextBlock(); // held by the thread until it is full
             current.used = headerSize;
         }
         current.block->live.fetch_add(1, std::memory_order_relaxed);
@@ -132,30 +129,67 @@ public:
 private:
     // Aligned to its size, so that a node finds its block from its own address.
     static constexpr size_t blockSize = 16 * 1024;
+    // Blocks are cut from slabs of several. The heap puts a gap of up to the alignment
+    // before each aligned allocation, which it fills with other allocations only slowly:
+    // taken a block at a time, the document of a 1 MB note held 0.4 MB more.
+    static constexpr int blocksPerSlab = 8;
+    // A slab goes with the last of its blocks.
+    struct Slab {
+        explicit Slab(void* memory) : memory(memory) {}
+        std::atomic<int> blocksLeft{blocksPerSlab};
+        void* memory;
+    };
     struct Block {
+        explicit Block(Slab* slab) : slab(slab) {}
         std::atomic<int> live{1};
+        Slab* slab;
     };
     static constexpr size_t alignment = alignof(void*); // enough for any node's data
-    static constexpr size_t headerSize = alignment;
-    static_assert(sizeof(Block) <= headerSize);
+    static constexpr size_t headerSize = (sizeof(Block) + alignment - 1) & ~(alignment - 1);
 
     static void drop(Block* block) {
         if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Slab* slab = block->slab;
             block->~Block();
-            std::free(block);
+            dropBlocksOf(slab, 1);
+        }
+    }
+
+    static void dropBlocksOf(Slab* slab, int count) {
+        if (slab->blocksLeft.fetch_sub(count, std::memory_order_acq_rel) == count) {
+            std::free(slab->memory);
+            delete slab;
         }
     }
 
     struct Current {
         Block* block = nullptr;
         size_t used = 0;
+        Slab* slab = nullptr;
+        int blocksTaken = 0; // of the slab
         Current() = default;
         Current(const Current&) = delete;
         Current& operator=(const Current&) = delete;
-        ~Current() { drop(); }
-        void drop() {
+        ~Current() {
+            dropBlock();
+            // The blocks never taken from the slab are done with too.
+            if (slab && blocksTaken < blocksPerSlab)
+                dropBlocksOf(slab, blocksPerSlab - blocksTaken);
+        }
+        void dropBlock() {
             if (block)
                 NodeBlocks::drop(std::exchange(block, nullptr));
+        }
+        Block* nextBlock() {
+            if (!slab || blocksTaken == blocksPerSlab) {
+                void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSlab);
+                if (!memory)
+                    throw std::bad_alloc();
+                slab = new Slab(memory);
+                blocksTaken = 0;
+            }
+            void* memory = static_cast<char*>(slab->memory) + blockSize * size_t(blocksTaken++);
+            return new (memory) Block(slab);
         }
     };
 };
