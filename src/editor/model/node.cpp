@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <QHashFunctions>
+
 namespace zorel::editor {
 
 // ---- Shared data ----
@@ -28,9 +30,20 @@ void releaseMarks(const SharedMarks* marks) {
         delete marks;
 }
 
+// A hash of the marks in a set, to find a set made again without comparing it with every
+// set kept.
+size_t hashOf(const MarkSet& set) {
+    size_t hash = size_t(set.size());
+    for (const Mark& mark : set)
+        hash = qHashMulti(hash, int(mark.type), mark.attrs.isEmpty() ? 0 : qHash(mark.attrs));
+    return hash;
+}
+
 // The sets given lately on this thread, by the list they share: text read from a note is
 // made a run at a time, and runs with the same marks are given the same list. An entry
-// keeps its list alive, so that no other list can be found at its address.
+// keeps its list alive, so that no other list can be found at its address. A note's text
+// takes turns among a few dozen sets (each link's address makes one), and every one made
+// again instead of shared costs a list and its marks for the rest of the document's life.
 class RecentMarks {
 public:
     RecentMarks() = default;
@@ -52,8 +65,9 @@ public:
             }
         }
         // A set made again (a link's, or marks nested in another order) is shared too.
+        const size_t hash = hashOf(set);
         for (const Entry& entry : m_entries) {
-            if (entry.marks && entry.marks->set == set) {
+            if (entry.marks && entry.hash == hash && entry.marks->set == set) {
                 entry.marks->retain();
                 return entry.marks;
             }
@@ -61,7 +75,7 @@ public:
         Entry& entry = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
         releaseMarks(entry.marks);
-        entry = {set.constData(), set.size(), new SharedMarks(std::move(set))};
+        entry = {set.constData(), set.size(), hash, new SharedMarks(std::move(set))};
         entry.marks->retain();
         return entry.marks;
     }
@@ -70,9 +84,10 @@ private:
     struct Entry {
         const Mark* begin = nullptr;
         qsizetype size = 0;
+        size_t hash = 0;
         const SharedMarks* marks = nullptr;
     };
-    std::array<Entry, 8> m_entries;
+    std::array<Entry, 64> m_entries;
     size_t m_next = 0;
 };
 
