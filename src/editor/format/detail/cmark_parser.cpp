@@ -14,9 +14,11 @@ thread_local CmarkArena* innermostArena = nullptr;
 constexpr size_t keptBlocks = 128;
 struct BlockPool {
     std::vector<char*> blocks;
-    ~BlockPool() {
+    ~BlockPool() { release(); }
+    void release() {
         for (char* block : blocks)
             std::free(block);
+        blocks.clear();
     }
 };
 thread_local BlockPool pool;
@@ -41,6 +43,10 @@ CmarkArena::~CmarkArena() {
         else
             std::free(block.data);
     }
+}
+
+void CmarkArena::releaseKeptBlocks() {
+    pool.release();
 }
 
 cmark_mem* CmarkArena::allocator() {

@@ -37,6 +37,8 @@ public:
 
     // The allocator that takes memory from the innermost living arena of this thread.
     static cmark_mem* allocator();
+    // Frees the blocks this thread keeps for its next arenas.
+    static void releaseKeptBlocks();
 
 private:
     struct Block {

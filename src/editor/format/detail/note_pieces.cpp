@@ -124,6 +124,9 @@ std::optional<Node> readInPieces(const QByteArray& utf8, qsizetype pieceBytes) {
             return std::nullopt;
         reader.read(*tree);
     }
+    // The blocks kept for the next run are as many as the largest run took; a long note's
+    // are not kept beside its document.
+    CmarkArena::releaseKeptBlocks();
     return reader.finish();
 }
 
