@@ -22,10 +22,10 @@ if(ZOREL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A program records only the shared libraries it calls into. zorel-cli links the host layer,
-# which brings the GUI libraries along: loading them would more than double the time of every
-# call a script makes. Debian's GCC links this way by default, other toolchains do not. The
-# sanitizer and fuzz builds keep the toolchain's default (GCC leaves it off under sanitizers).
+# A program records only the shared libraries it calls into: each library loaded adds to the
+# start-up of every zorel-cli call a script makes. Debian's GCC links this way by default,
+# other toolchains do not. The sanitizer and fuzz builds keep the toolchain's default (GCC
+# leaves it off under sanitizers).
 if(NOT APPLE AND NOT ZOREL_SANITIZE AND NOT ZOREL_BUILD_FUZZ)
     add_link_options(LINKER:--as-needed)
 endif()

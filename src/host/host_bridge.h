@@ -2,7 +2,7 @@
 
 #include "host/host_runtime.h"
 #include "host/host_services.h"
-#include "host/open_dialog.h"
+#include "host/open_dialog_presenter.h"
 
 #include <QUrl>
 

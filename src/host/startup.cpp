@@ -4,6 +4,7 @@
 #include "host/host_bridge.h"
 #include "host/host_runtime.h"
 #include "host/main_window.h"
+#include "host/open_dialog.h"
 #include "host/quit_sequence.h"
 
 #include <QApplication>

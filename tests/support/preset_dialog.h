@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/open_dialog.h"
+#include "host/open_dialog_presenter.h"
 
 namespace zorel::testing {
 
