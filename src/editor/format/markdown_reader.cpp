@@ -22,6 +22,9 @@ Node readPreparedBody(const QByteArray& utf8) {
         if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
             return *std::move(doc);
     std::unique_ptr<ParsedNote> note = parsePreparedSource(utf8);
+    if (note->footnotesKeptBefore)
+        if (std::optional<Node> doc = readRuns(utf8, {*note->footnotesKeptBefore}))
+            return *std::move(doc);
     if (const std::optional<HtmlTree> tree = note->htmlTree()) {
         note.reset();
         return documentFromHtmlTree(*tree, CodeSpaces::Kept);

@@ -121,7 +121,14 @@ const TextCase textCases[] = {
     // reader's references, and "[^f]" became "[^1]"): on a later line of an indented
     // paragraph the reference is found on its line.
     {"footnote_reference_on_a_later_line_of_an_indented_paragraph", " :\n[^f]\n[^f]:\n~~~",
-     ": [^f]\n\n```\n\n```\n\n[^f]:"},
+     ": [^f]\n\n[^f]:\n\n```\n\n```"},
+    // A definition before a fence or raw HTML left open to the note's end stays before it:
+    // moved after an open comment, its text went into the comment and out of sight.
+    {"footnote_before_an_open_comment", "x[^a]\n\n[^a]: hello\n\n<!--\nc",
+     "x[^a]\n\n[^a]: hello\n\n<!--\nc"},
+    {"footnote_right_before_an_open_comment", "[^a]\n[^a]:\n<!--", "[^a]\n\n[^a]:\n\n<!--"},
+    {"footnote_in_a_quote_before_an_open_script", "a[^b]\n> [^b]: q\n<script>",
+     "a[^b]\n\n> [^b]: q\n\n<script>"},
     // An empty paragraph between a list and indented HTML writes nothing: the HTML follows
     // the list, and loses its indent as it does there.
     {"indented_html_after_a_list_and_an_empty_paragraph", "-\n\f\n <ol", "-\n\n<ol"},

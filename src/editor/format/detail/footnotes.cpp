@@ -187,4 +187,17 @@ std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int a
     return definitions;
 }
 
+std::optional<int> lineOfBlockOpenAtEnd(cmark_node* root, int addedLine) {
+    // cmark moved the definitions after the note's last block.
+    cmark_node* last = cmark_node_last_child(root);
+    while (last && cmark_node_get_type(last) == CMARK_NODE_FOOTNOTE_DEFINITION)
+        last = cmark_node_previous(last);
+    if (!last || cmark_node_get_end_line(last) < addedLine)
+        return std::nullopt;
+    const int type = cmark_node_get_type(last);
+    if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
+        return std::nullopt;
+    return cmark_node_get_start_line(last);
+}
+
 } // namespace zorel::editor::format

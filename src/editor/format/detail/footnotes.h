@@ -30,4 +30,9 @@ QByteArray referencesToEveryFootnote(const QByteArray& utf8);
 // not found (text such as an open fence took it in).
 std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int addedLine);
 
+// Where restoreFootnotes found no added paragraph: the first line of the block that took it
+// in, a fence or raw HTML left open to the note's end (only a top-level block can stay open
+// past the blank line before the paragraph); none when no such block did.
+std::optional<int> lineOfBlockOpenAtEnd(cmark_node* root, int addedLine);
+
 } // namespace zorel::editor::format

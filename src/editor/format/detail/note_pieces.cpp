@@ -114,6 +114,10 @@ std::optional<Node> readInPieces(const QByteArray& utf8, qsizetype pieceBytes) {
     const std::vector<qsizetype> cuts = pieceStarts(utf8, pieceBytes);
     if (cuts.empty())
         return std::nullopt;
+    return readRuns(utf8, cuts);
+}
+
+std::optional<Node> readRuns(const QByteArray& utf8, const std::vector<qsizetype>& cuts) {
     HtmlTreeDocumentReader reader(CodeSpaces::Kept);
     for (size_t i = 0; i <= cuts.size(); ++i) {
         const qsizetype start = i == 0 ? 0 : cuts[i - 1];

@@ -26,4 +26,8 @@ std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes)
 // the general HTML parser, for which the note must be read as a whole.
 std::optional<Node> readInPieces(const QByteArray& utf8, qsizetype pieceBytes);
 
+// The document read as runs cut at `cuts` (byte offsets of lines, in order), or none where
+// a run has to go through the general HTML parser.
+std::optional<Node> readRuns(const QByteArray& utf8, const std::vector<qsizetype>& cuts);
+
 } // namespace zorel::editor::format

@@ -232,6 +232,17 @@ QByteArray withNulsAsReplacementCharacters(QByteArray utf8) {
     return utf8;
 }
 
+// The byte offset where the line (from 1) begins.
+qsizetype startOfLine(const QByteArray& utf8, int line) {
+    qsizetype at = 0;
+    for (int number = 1; number < line && at >= 0; ++number) {
+        at = utf8.indexOf('\n', at);
+        if (at >= 0)
+            ++at;
+    }
+    return at < 0 ? utf8.size() : at;
+}
+
 } // namespace
 
 ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
@@ -259,20 +270,24 @@ std::unique_ptr<ParsedNote> parsePreparedSource(const QByteArray& utf8) {
     const QByteArray parsed = mayHaveFootnotes ? withRepeatedFootnoteLabelsMadeUnique(utf8) : utf8;
     const QByteArray references =
         mayHaveFootnotes ? referencesToEveryFootnote(parsed) : QByteArray();
+    std::optional<int> openBlockLine;
     if (!references.isEmpty()) {
         // The note goes before another is made: arenas live and die in stack order.
         auto note = std::make_unique<ParsedNote>(utf8.size(), Footnotes::Read);
         note->root = note->parser.parse(parsed + references);
-        if (const auto definitions =
-                restoreFootnotes(note->root.get(), int(utf8.count('\n')) + 3)) {
+        const int addedLine = int(utf8.count('\n')) + 3;
+        if (const auto definitions = restoreFootnotes(note->root.get(), addedLine)) {
             prepareTree(*note, utf8, *definitions);
             return note;
         }
+        openBlockLine = lineOfBlockOpenAtEnd(note->root.get(), addedLine);
     }
     auto note = std::make_unique<ParsedNote>(utf8.size(), references.isEmpty() ? Footnotes::Text
                                                                                : Footnotes::Read);
     note->root = note->parser.parse(parsed);
     prepareTree(*note, utf8, {});
+    if (openBlockLine && *openBlockLine > 1)
+        note->footnotesKeptBefore = startOfLine(utf8, *openBlockLine);
     return note;
 }
 

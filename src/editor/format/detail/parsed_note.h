@@ -27,6 +27,10 @@ struct ParsedNote {
     CmarkTree root;
     qsizetype bytes;
     std::deque<KeptSource> keptSources; // the custom nodes of `root` point here
+    // Where a fence or raw HTML left open to the note's end begins (a byte offset), when it
+    // took in what keeps the footnotes before it in place: cmark then moved them after it,
+    // into its text on the next read. Read as two runs cut there, they stay where they are.
+    std::optional<qsizetype> footnotesKeptBefore;
 };
 
 std::unique_ptr<ParsedNote> parseNote(const QString& markdown);
