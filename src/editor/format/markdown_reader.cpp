@@ -17,14 +17,27 @@ constexpr qsizetype longNoteBytes = 128 * 1024;
 // The least size of such a run.
 constexpr qsizetype pieceBytes = 16 * 1024;
 
+// A note whose footnotes stay in place only when it is read as two runs cut at `cut`
+// (ParsedNote::footnotesKeptBefore).
+Node readInTwoRuns(const QByteArray& utf8, qsizetype cut) {
+    if (std::optional<Node> doc = readRuns(utf8, {cut}))
+        return *std::move(doc);
+    // The general HTML parser reads the runs' HTML one after the other, as it would the
+    // HTML of the whole note.
+    QByteArray html = parsePreparedSource(utf8.first(cut))->html();
+    html += parsePreparedSource(utf8.sliced(cut))->html();
+    return documentFromHtmlText(html, CodeSpaces::Kept);
+}
+
 Node readPreparedBody(const QByteArray& utf8) {
     if (utf8.size() > longNoteBytes)
         if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
             return *std::move(doc);
     std::unique_ptr<ParsedNote> note = parsePreparedSource(utf8);
-    if (note->footnotesKeptBefore)
-        if (std::optional<Node> doc = readRuns(utf8, {*note->footnotesKeptBefore}))
-            return *std::move(doc);
+    if (const std::optional<qsizetype> cut = note->footnotesKeptBefore) {
+        note.reset();
+        return readInTwoRuns(utf8, *cut);
+    }
     if (const std::optional<HtmlTree> tree = note->htmlTree()) {
         note.reset();
         return documentFromHtmlTree(*tree, CodeSpaces::Kept);

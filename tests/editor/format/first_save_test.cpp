@@ -126,6 +126,8 @@ const TextCase textCases[] = {
     // moved after an open comment, its text went into the comment and out of sight.
     {"footnote_before_an_open_comment", "x[^a]\n\n[^a]: hello\n\n<!--\nc",
      "x[^a]\n\n[^a]: hello\n\n<!--\nc"},
+    {"footnote_before_an_open_comment_in_a_note_the_html_parser_reads",
+     "x[^a] *<i>x*\n\n[^a]: hello\n\n<!--\nc", "x[^a] *x*\n\n[^a]: hello\n\n<!--\nc"},
     {"footnote_right_before_an_open_comment", "[^a]\n[^a]:\n<!--", "[^a]\n\n[^a]:\n\n<!--"},
     {"footnote_in_a_quote_before_an_open_script", "a[^b]\n> [^b]: q\n<script>",
      "a[^b]\n\n> [^b]: q\n\n<script>"},
