@@ -16,8 +16,8 @@ namespace zorel::cli {
 namespace {
 
 struct Command {
-    const char* name;    // first argument that selects it
-    const char* summary; // one line for --help
+    const char* name;                                     // first argument that selects it
+    const char* summary;                                  // one line for --help
     std::function<int(const QStringList& arguments)> run; // arguments after the name
 };
 
@@ -27,12 +27,15 @@ const QList<Command>& commandTable() {
         {"links", "Print the wiki-link targets of the note on stdin.", runLinks},
         {"vault", "vault tree|graph DIR: print a vault's tree or link graph as JSON.", runVault},
         {"layout", "Lay out graph JSON from stdin and print the node positions.", runLayoutCommand},
-        {"note", "note fmt|doc|html: read a note on stdin and print it written back, as "
-                 "document JSON or as HTML.", runNoteCommand},
+        {"note",
+         "note fmt|doc|html: read a note on stdin and print it written back, as "
+         "document JSON or as HTML.",
+         runNoteCommand},
         {"palette", "palette DIR QUERY: print the command palette's rows for QUERY.",
          runPaletteCommand},
-        {"edit", "edit [--doc] FILE: run the editing script on stdin (type, key, select, "
-                 "paste, toolbar, undo, wait...) on the note and print its markdown.",
+        {"edit",
+         "edit [--doc] FILE: run the editing script on stdin (type, key, select, "
+         "paste, toolbar, undo, wait...) on the note and print its markdown.",
          runEditCommand},
     };
     return table;
