@@ -1,5 +1,6 @@
 #include "editor/format/markdown_reader.h"
 
+#include "editor/format/detail/control_stand_ins.h"
 #include "editor/format/detail/front_matter.h"
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/note_pieces.h"
@@ -17,6 +18,15 @@ constexpr qsizetype longNoteBytes = 128 * 1024;
 // The least size of such a run.
 constexpr qsizetype pieceBytes = 16 * 1024;
 
+// The note's HTML read by the general HTML parser, with its C1 controls.
+Node documentFromNoteHtml(QByteArray html) {
+    const bool standIns = replaceC1ControlsByStandIns(html);
+    HtmlTree tree = htmlTreeFromHtmlText(html);
+    if (standIns)
+        restoreC1Controls(tree);
+    return documentFromHtmlTree(tree, CodeSpaces::Kept);
+}
+
 // A note whose footnotes stay in place only when it is read as two runs cut at `cut`
 // (ParsedNote::footnotesKeptBefore).
 Node readInTwoRuns(const QByteArray& utf8, qsizetype cut) {
@@ -26,7 +36,7 @@ Node readInTwoRuns(const QByteArray& utf8, qsizetype cut) {
     // HTML of the whole note.
     QByteArray html = parsePreparedSource(utf8.first(cut))->html();
     html += parsePreparedSource(utf8.sliced(cut))->html();
-    return documentFromHtmlText(html, CodeSpaces::Kept);
+    return documentFromNoteHtml(std::move(html));
 }
 
 Node readPreparedBody(const QByteArray& utf8) {
@@ -42,7 +52,7 @@ Node readPreparedBody(const QByteArray& utf8) {
         note.reset();
         return documentFromHtmlTree(*tree, CodeSpaces::Kept);
     }
-    return documentFromHtmlText(note->html(), CodeSpaces::Kept);
+    return documentFromNoteHtml(note->html());
 }
 
 Node readBody(const QString& markdown) {

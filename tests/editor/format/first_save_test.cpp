@@ -181,6 +181,12 @@ const TextCase textCases[] = {
      "b\x7f\uFDD0 *<i>*",
      "a\x01"
      "b\x7f\uFDD0"},
+    // C1 controls (as in text decoded from windows-1252 as Latin-1) pass the HTML parser as
+    // stand-ins, in text and in attributes; a note that holds a stand-in itself does not
+    // make them.
+    {"c1_controls_read_by_the_html_parser", "it\u0092s [a](b \"\u0085\") *<i>x*",
+     "it\u0092s [a](b \"\u0085\") *x*"},
+    {"c1_controls_beside_a_stand_in", "\u0092\uF780 *<i>x*", "\uFFFD\uF780 *x*"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfText, ::testing::ValuesIn(textCases),

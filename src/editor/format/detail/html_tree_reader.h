@@ -22,7 +22,8 @@ Node documentFromHtmlTree(const HtmlTree& tree, CodeSpaces codeSpaces = CodeSpac
 
 namespace zorel::editor::format {
 
-// Parses HTML with the general parser and reads it. (html_reader.cpp)
+// Parses HTML with the general parser, and reads it. (html_reader.cpp)
+HtmlTree htmlTreeFromHtmlText(const QByteArray& utf8Html);
 Node documentFromHtmlText(const QByteArray& utf8Html, CodeSpaces codeSpaces);
 
 class DocumentBuilder;

@@ -41,7 +41,7 @@ QByteArray sourceText(cmark_node* node, const QList<QByteArray>& lines) {
 // The length of the UTF-8 sequence at `pos` if it encodes a character that an HTML parser
 // turns into U+FFFD where it stands as it is (a C0 control other than white space, DEL, or a
 // noncharacter) but keeps where it is written as a reference; 0 otherwise. C1 controls are
-// not among them: a reference to one reads as a windows-1252 character.
+// not among them: a reference to one reads as a windows-1252 character (control_stand_ins.h).
 qsizetype replacedCharacterBytes(const QByteArray& utf8, qsizetype pos) {
     const auto byte = [&](qsizetype at) {
         return at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0u;
