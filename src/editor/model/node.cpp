@@ -31,11 +31,16 @@ void releaseMarks(const SharedMarks* marks) {
 }
 
 // A hash of the marks in a set, to find a set made again without comparing it with every
-// set kept.
+// set kept: their types, and where a link goes, which sets of the same types most often
+// differ in (hashing every attribute costs about as much as sharing saves). Sets that hash
+// alike are compared whole.
 size_t hashOf(const MarkSet& set) {
     size_t hash = size_t(set.size());
-    for (const Mark& mark : set)
-        hash = qHashMulti(hash, int(mark.type), mark.attrs.isEmpty() ? 0 : qHash(mark.attrs));
+    for (const Mark& mark : set) {
+        hash = qHashMulti(hash, int(mark.type));
+        if (mark.type == MarkType::Link)
+            hash = qHash(mark.attrs.value(QLatin1StringView("href")).toString(), hash);
+    }
     return hash;
 }
 
