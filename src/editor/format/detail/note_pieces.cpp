@@ -5,6 +5,8 @@
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/parsed_note.h"
 
+#include <cstring>
+
 namespace zorel::editor::format {
 
 namespace {
@@ -14,6 +16,14 @@ namespace {
 std::vector<qsizetype> lineStarts(const QByteArray& utf8) {
     std::vector<qsizetype> starts{0};
     const qsizetype size = utf8.size();
+    const char* data = utf8.constData();
+    // Most notes end their lines with "\n" alone: those are found a line at a time.
+    if (!std::memchr(data, '\r', size_t(size))) {
+        for (const char* end = data;
+             (end = static_cast<const char*>(std::memchr(end, '\n', size_t(data + size - end))));)
+            starts.push_back(++end - data);
+        return starts;
+    }
     for (qsizetype pos = 0; pos < size; ++pos) {
         const char c = utf8[pos];
         if (c == '\r' && pos + 1 < size && utf8[pos + 1] == '\n')
