@@ -49,7 +49,7 @@ void InlineHtmlScope::add(cmark_node* htmlInline) {
         m_block = block;
     }
     // cmark gives each tag, comment or declaration as a node of its own.
-    const QByteArray tag = cmark_node_get_literal(htmlInline);
+    const QByteArrayView tag(cmark_node_get_literal(htmlInline));
     const bool closing = tag.startsWith("</");
     qsizetype pos = closing ? 2 : 1;
     const qsizetype nameStart = pos;
@@ -57,7 +57,7 @@ void InlineHtmlScope::add(cmark_node* htmlInline) {
         ++pos;
     if (pos == nameStart || !tag.startsWith('<'))
         return;
-    const QByteArray name = tag.mid(nameStart, pos - nameStart).toLower();
+    const QByteArray name = tag.sliced(nameStart, pos - nameStart).toByteArray().toLower();
     if (closing) {
         // Closing an element closes those inside it too, but the formatting ones open again
         // after it and still need their end tags.

@@ -113,6 +113,10 @@ QByteArray escapeHtml(const QByteArray& text) {
     return escaped;
 }
 
+// The elements read as marks (or a line break) when they have no attributes.
+const QByteArray plainMarkTags[] = {"strong", "b",      "em", "i",    "s",
+                                    "del",    "strike", "u",  "code", "br"};
+
 // One tag of HTML: its name in lower case, whether it closes, and its attribute names.
 struct Tag {
     QString name;
@@ -161,12 +165,8 @@ bool attributesAmong(const Tag& tag, std::initializer_list<const char*> names) {
 
 // Whether an opening tag reads as a mark (or a line break) that writes back what it says.
 bool readsAsMark(const Tag& tag) {
-    static const QStringList plain{QStringLiteral("strong"), QStringLiteral("b"),
-                                   QStringLiteral("em"),     QStringLiteral("i"),
-                                   QStringLiteral("s"),      QStringLiteral("del"),
-                                   QStringLiteral("strike"), QStringLiteral("u"),
-                                   QStringLiteral("code"),   QStringLiteral("br")};
-    if (plain.contains(tag.name))
+    if (std::any_of(std::begin(plainMarkTags), std::end(plainMarkTags),
+                    [&](const QByteArray& name) { return tag.name == QLatin1StringView(name); }))
         return tag.attributes.isEmpty();
     if (tag.name == u"a")
         return tag.attributes.contains(QStringLiteral("href")) &&
@@ -174,6 +174,26 @@ bool readsAsMark(const Tag& tag) {
     if (tag.name == u"span")
         return tag.attributes == QStringList{QStringLiteral("style")};
     return false;
+}
+
+// A tag of a mark written bare ("<u>", "</strong>"), as most tags in notes are: its name in
+// lower case and whether it closes, found without converting or parsing the tag. Such a
+// tag always reads as its mark. None for any other tag.
+struct BareMarkTag {
+    const QByteArray* name;
+    bool closing;
+};
+
+std::optional<BareMarkTag> bareMarkTag(QByteArrayView html) {
+    const bool closing = html.startsWith("</");
+    const qsizetype nameStart = closing ? 2 : 1;
+    if (!html.startsWith('<') || !html.endsWith('>') || html.size() < nameStart + 2)
+        return std::nullopt;
+    const QByteArrayView name = html.sliced(nameStart, html.size() - nameStart - 1);
+    for (const QByteArray& candidate : plainMarkTags)
+        if (name.compare(candidate, Qt::CaseInsensitive) == 0)
+            return BareMarkTag{&candidate, closing};
+    return std::nullopt;
 }
 
 } // namespace
@@ -274,34 +294,49 @@ bool SourceKeeper::visitInlineHtml(cmark_node* node) {
         m_inlineParent = block;
         m_openTags.clear();
     }
-    const QByteArray html = cmark_node_get_literal(node);
-    const std::optional<Tag> tag = parseTag(QString::fromUtf8(html));
+    const QByteArrayView html(cmark_node_get_literal(node));
     bool kept = true;
-    if (tag && tag->closing) {
-        const QByteArray name = tag->name.toLatin1();
-        auto open = std::find_if(m_openTags.rbegin(), m_openTags.rend(),
-                                 [&](const OpenTag& t) { return t.name == name; });
-        if (open != m_openTags.rend()) {
-            kept = open->kept;
-            // A kept element is inert text to the HTML reader: closing it leaves the marks
-            // opened inside it open. Closing a mark closes the marks it holds, but an HTML
-            // parser opens formatting elements (bold, underline, code, ...) again after it.
-            const auto at = m_openTags.erase(std::prev(open.base()));
-            if (!kept)
-                m_openTags.erase(std::remove_if(at, m_openTags.end(),
-                                                [](const OpenTag& inner) {
-                                                    return !inner.kept &&
-                                                           !isFormattingElement(inner.name);
-                                                }),
-                                 m_openTags.end());
+    if (const std::optional<BareMarkTag> bare = bareMarkTag(html)) {
+        if (bare->closing) {
+            kept = closeTag(*bare->name);
+        } else {
+            kept = false;
+            openTag({*bare->name, kept});
         }
-    } else if (tag) {
-        kept = !readsAsMark(*tag);
-        if (!isVoidElement(tag->name.toLatin1()))
-            m_openTags.push_back({tag->name.toLatin1(), kept});
+    } else if (const std::optional<Tag> tag = parseTag(QString::fromUtf8(html))) {
+        if (tag->closing) {
+            kept = closeTag(tag->name.toLatin1());
+        } else {
+            kept = !readsAsMark(*tag);
+            openTag({tag->name.toLatin1(), kept});
+        }
     }
     if (kept)
-        keep(node, {}, html);
+        keep(node, {}, html.toByteArray());
+    return kept;
+}
+
+void SourceKeeper::openTag(OpenTag tag) {
+    if (!isVoidElement(tag.name))
+        m_openTags.push_back(std::move(tag));
+}
+
+bool SourceKeeper::closeTag(const QByteArray& name) {
+    auto open = std::find_if(m_openTags.rbegin(), m_openTags.rend(),
+                             [&](const OpenTag& t) { return t.name == name; });
+    if (open == m_openTags.rend())
+        return true;
+    const bool kept = open->kept;
+    // A kept element is inert text to the HTML reader: closing it leaves the marks opened
+    // inside it open. Closing a mark closes the marks it holds, but an HTML parser opens
+    // formatting elements (bold, underline, code, ...) again after it.
+    const auto at = m_openTags.erase(std::prev(open.base()));
+    if (!kept)
+        m_openTags.erase(std::remove_if(at, m_openTags.end(),
+                                        [](const OpenTag& inner) {
+                                            return !inner.kept && !isFormattingElement(inner.name);
+                                        }),
+                         m_openTags.end());
     return kept;
 }
 

@@ -43,6 +43,11 @@ private:
 
     void keep(cmark_node* node, QByteArray kind, QByteArray text);
     bool visitInlineHtml(cmark_node* node);
+    // Opens an element in the block's inline HTML; a void element opens nothing.
+    void openTag(OpenTag tag);
+    // Closes the innermost open element of the name (lower case), and the marks inside it.
+    // Whether the end tag is kept: that of a kept element, or one that closes nothing.
+    bool closeTag(const QByteArray& name);
     QByteArray lineSlice(cmark_node* node) const;
     QByteArray blockLines(int first, int last, int column) const;
     QByteArray tableSource(cmark_node* table) const;
