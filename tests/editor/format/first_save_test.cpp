@@ -61,6 +61,10 @@ const TextCase textCases[] = {
     {"hard_break_at_the_start_of_a_heading", "# <br>-", "# -"},
     {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=**<u> x</u>"},
     // Found by fuzzing: the strike's delimiter moved past the bold one, across the nesting.
+    // A text style closing after a run closes the strike inside it there too: the strike
+    // opened outside the bold as if it went on, and on the next save inside it.
+    {"strike_in_a_text_style_that_ends_first", "*<s><b><span style=\"color:red\">b*</b> <",
+     "<span style=\"color: red\">***~~b~~***</span> ~~&lt;~~"},
     {"strike_opening_after_a_letter", "M<s><b>Done</b> <i>x</i></s>", "M<s>**Done** *x*</s>"},
     {"strike_inside_a_link_reaching_past_it", "[#](u)~~[**~** ](u)_~~",
      "[#**~~\\~~~** ](u)~~\\_~~"},

@@ -435,11 +435,14 @@ private:
             while (end < marks.size() && isReorderable(marks[end]->type))
                 ++end;
             if (end - start > 1) {
-                // What opens now closes where a mark open around it closes, however far it
-                // reaches beyond.
+                // What opens now closes where a mark around it closes, however far it
+                // reaches beyond: one open already, or one that opens before it now (a text
+                // style that ends with this run closes the strike inside it there too).
                 qsizetype bound = std::numeric_limits<qsizetype>::max();
                 for (const OpenMark& open : m_open)
                     bound = std::min(bound, reach(*open.mark));
+                for (qsizetype i = from; i < start; ++i)
+                    bound = std::min(bound, reach(*marks[i]));
                 QVarLengthArray<std::pair<qsizetype, const Mark*>, 8> byReach;
                 for (qsizetype i = start; i < end; ++i)
                     byReach.append({heldReach(*marks[i], bound), marks[i]});
