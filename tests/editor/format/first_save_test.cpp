@@ -157,6 +157,9 @@ const TextCase textCases[] = {
     // would reach the block's end, gaining a "</span>" on every save.
     {"kept_span_inside_a_text_style", "<span style=\"color:red\"><span class=a>x",
      "<span style=\"color: red\"><span class=a>x</span></span>"},
+    // The same for every element a mark is written with.
+    {"kept_strike_inside_a_strike_tag", "o<s><a><s t>", "o<s><a><s t></s></s>"},
+    {"kept_underline_inside_an_underline", "x<u>a <u class=k>b", "x<u>a <u class=k>b</u></u>"},
     {"span_tag_in_a_kept_comment_inside_a_text_style", "<span style=\"color:\"><!--<span -->",
      "<span style=\"color: \"><!--<span --></span>"},
     {"span_in_an_attribute_of_kept_html_inside_a_text_style",

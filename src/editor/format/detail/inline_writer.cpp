@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -241,11 +242,11 @@ private:
 
     struct OpenMark {
         const Mark* mark;
-        int token;   // the opening delimiter's token, for emphasis written as delimiters
-        int serial;  // the order in which emphasis opens, -1 for other marks
-        bool html;   // written as HTML tags
-        int opening; // the token that opens it
-        int keptSpansBefore = 0; // kept "<span>"s open when it opened
+        int token;          // the opening delimiter's token, for emphasis written as delimiters
+        int serial;         // the order in which emphasis opens, -1 for other marks
+        bool html;          // written as HTML tags
+        int opening;        // the token that opens it
+        int keptBefore = 0; // elements of its tag's name that kept source left open before it
     };
     struct Token {
         qsizetype pos;
@@ -548,20 +549,51 @@ private:
             m_out.insert(m_out.size() - 1, u'\\');
         const bool atLineStart = m_atLineStart;
         emitToken(asParagraphContinuation(source));
-        countKeptSpans(source);
+        countKeptTags(source);
         if (source.startsWith(QLatin1String("[^")))
             m_footnoteLabel = {m_out.size(), atLineStart};
     }
 
-    // Follows the "<span>" tags that kept source opens and closes: source that is such a
-    // tag, not one that mentions it (in a comment or another tag's attribute).
-    void countKeptSpans(const QString& source) {
-        static const QRegularExpression spanTag(QStringLiteral("^<(/?)span(?:[\\s/>]|$)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch tag = spanTag.match(source);
-        if (!tag.hasMatch() || source.endsWith(QLatin1String("/>")))
+    // Follows the tags of the elements marks are written with ("<span>", "<s>", "<u>", ...)
+    // that kept source opens and closes: source that is such a tag, not one that mentions
+    // it (in a comment or another tag's attribute).
+    void countKeptTags(const QString& source) {
+        if (!source.startsWith(u'<') || source.endsWith(QLatin1String("/>")))
             return;
-        m_keptSpans = tag.capturedLength(1) > 0 ? std::max(0, m_keptSpans - 1) : m_keptSpans + 1;
+        static const QRegularExpression markTag(
+            QStringLiteral("^<(/?)(span|s|u|strong|em|code|a)(?:[\\s/>]|$)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch tag = markTag.match(source);
+        if (!tag.hasMatch())
+            return;
+        int& open = m_keptOpen[size_t(markTypeOfTag(tag.captured(2).toLower()))];
+        open = tag.capturedLength(1) > 0 ? std::max(0, open - 1) : open + 1;
+    }
+
+    static MarkType markTypeOfTag(const QString& name) {
+        if (name == u"span")
+            return MarkType::TextStyle;
+        if (name == u"s")
+            return MarkType::Strike;
+        if (name == u"u")
+            return MarkType::Underline;
+        if (name == u"strong")
+            return MarkType::Bold;
+        if (name == u"em")
+            return MarkType::Italic;
+        if (name == u"code")
+            return MarkType::Code;
+        return MarkType::Link;
+    }
+
+    // An end tag closes the innermost element of its name: elements of the mark's tag that
+    // kept source opened inside it close first, or the mark would reach to the end of the
+    // block ("<s>" written around a kept "<s title=x>").
+    void emitClosingTag(const OpenMark& open) {
+        const QString tag = closingTag(*open.mark);
+        for (int& kept = m_keptOpen[size_t(open.mark->type)]; kept > open.keptBefore; --kept)
+            emitToken(tag);
+        emitToken(tag);
     }
 
     void writePendingSpace() {
@@ -583,7 +615,8 @@ private:
         if (isEmphasis(mark.type)) {
             serial = m_emphasisOpened++;
             if (m_htmlEmphasis.count(serial)) {
-                m_open.push_back({&mark, token, serial, true, int(m_tokens.size())});
+                m_open.push_back({&mark, token, serial, true, int(m_tokens.size()),
+                                  m_keptOpen[size_t(mark.type)]});
                 emitToken(openingTag(mark));
                 return;
             }
@@ -605,7 +638,8 @@ private:
             emitToken(openingTag(mark));
             break;
         }
-        m_open.push_back({&mark, token, serial, false, int(m_tokens.size()) - 1, m_keptSpans});
+        m_open.push_back(
+            {&mark, token, serial, false, int(m_tokens.size()) - 1, m_keptOpen[size_t(mark.type)]});
     }
 
     // Closes open marks down to `keep`, innermost first. Trailing white space of the last
@@ -629,7 +663,7 @@ private:
                 m_out.chop(opening.len);
                 opening.len = 0;
             } else if (open.html) {
-                emitToken(closingTag(mark));
+                emitClosingTag(open);
             }
             if (open.html || opening.len == 0) {
                 if (qsizetype(m_open.size()) == outermostEmphasis)
@@ -654,12 +688,7 @@ private:
                 emitToken(delimiterOf(mark.type));
                 break;
             default:
-                // A "</span>" closes the innermost span: kept spans opened inside this one
-                // close first, or the mark would reach to the end of the block.
-                if (mark.type == MarkType::TextStyle)
-                    for (; m_keptSpans > open.keptSpansBefore; --m_keptSpans)
-                        emitToken(u"</span>");
-                emitToken(closingTag(mark));
+                emitClosingTag(open);
                 break;
             }
             if (qsizetype(m_open.size()) == outermostEmphasis)
@@ -897,7 +926,9 @@ private:
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
     std::deque<Node> m_edgeWhiteSpace; // runs written without the emphasis at their edge
-    int m_keptSpans = 0;               // "<span>"s that kept source opened and has not closed
+    // By the mark written with the element: how many of those elements kept source opened
+    // and has not closed.
+    std::array<int, markTypeCount> m_keptOpen{};
     bool m_atLineStart = false;
     // Where the last kept "[^label]" ends in the output, and whether it opens its line.
     struct {
