@@ -111,6 +111,11 @@ const HtmlCase htmlCases[] = {
      doc(block(NodeType::BulletList, {{"tight", false}}, {li(p("a"), p("b"))}))},
     {"empty_blockquote_gets_paragraph", "<blockquote></blockquote>", doc(blockquote(p()))},
     {"empty_list_vanishes", "<ul></ul><p>x</p>", doc(p("x"))},
+    // Kept source as no note holds it: empty, or with white space at an edge (which a note
+    // would drop at a paragraph's edge) is text.
+    {"empty_kept_source_is_nothing", "s <t data-inline-source>", doc(p("s"))},
+    {"kept_source_with_white_space_at_an_edge_is_text",
+     "<p>a<span data-inline-source=\" *b*\">x</span></p>", doc(p("a *b*"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlReaderTest, ::testing::ValuesIn(htmlCases),

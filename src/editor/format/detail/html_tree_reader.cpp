@@ -223,9 +223,16 @@ private:
         }
         // Text kept as written, in the form the HTML writer gives it.
         if (const HtmlTree::Attribute* source = m_tree->attribute(element, "data-inline-source")) {
+            // Kept source from a note is never empty and never starts or ends in white space
+            // (markdown drops white space at a paragraph's edges, so a copy of it would not
+            // stay); pasted HTML that says otherwise holds text.
+            const QString& text = source->value;
+            if (text.isEmpty())
+                return;
             // Inside inline code it is code like the rest (a tag in an unclosed code element).
-            if (findMarkType(marks, MarkType::Code)) {
-                addOwnedText(source->value, marks);
+            if (findMarkType(marks, MarkType::Code) || text.front().isSpace() ||
+                text.back().isSpace()) {
+                addOwnedText(text, marks);
                 return;
             }
             m_atoms.push_back(
