@@ -126,6 +126,10 @@ const TextCase textCases[] = {
     // paragraph the reference is found on its line.
     {"footnote_reference_on_a_later_line_of_an_indented_paragraph", " :\n[^f]\n[^f]:\n~~~",
      ": [^f]\n\n[^f]:\n\n```\n\n```"},
+    // A table that takes a paragraph's last line as its header leaves cmark's lines off in
+    // the rest: the text found there was another reference, and "[^f]" became "[^b]".
+    {"footnote_reference_in_a_paragraph_a_table_ends",
+     "[^b]\nx[^f]\no\n-:\n[^f]:", "\\[^b\\] x[^f]\n\no\n-:\n\n[^f]:"},
     // A definition before a fence or raw HTML left open to the note's end stays before it:
     // moved after an open comment, its text went into the comment and out of sight.
     {"footnote_before_an_open_comment", "x[^a]\n\n[^a]: hello\n\n<!--\nc",

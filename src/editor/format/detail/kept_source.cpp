@@ -474,8 +474,24 @@ QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const 
 }
 
 QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
+    // cmark numbers references by their definition.
+    const QByteArray number = cmark_node_get_literal(reference);
+    bool isNumber = false;
+    const int index = number.toInt(&isNumber) - 1;
+    const QByteArray* label = isNumber && index >= 0 && size_t(index) < m_footnoteLabels.size()
+                                  ? &m_footnoteLabels[size_t(index)]
+                                  : nullptr;
+    // Text found where cmark's columns point is this reference only if it names the same
+    // definition, where the definitions are known: in a paragraph whose last line a table
+    // took as its header, cmark's lines are off, and the text there another reference.
+    const auto isThisReference = [&](const QByteArray& source) {
+        if (!source.startsWith("[^") || !source.endsWith(']'))
+            return false;
+        return !label || QString::fromUtf8(source.sliced(2, source.size() - 3)).toCaseFolded() ==
+                             QString::fromUtf8(*label).toCaseFolded();
+    };
     const QByteArray source = lineSlice(reference);
-    if (source.startsWith("[^") && source.endsWith(']'))
+    if (isThisReference(source))
         return source;
     // On a paragraph's later lines cmark's columns can run past the reference by the white
     // space before the paragraph's first line: the reference is the last one that starts at
@@ -487,15 +503,11 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
             std::min<qsizetype>(cmark_node_get_start_column(reference) - 1, text.size() - 1);
         const qsizetype start = from < 0 ? -1 : text.lastIndexOf("[^", from);
         const qsizetype end = start < 0 ? -1 : text.indexOf(']', start);
-        if (end > start + 2)
+        if (end > start + 2 && isThisReference(text.mid(start, end - start + 1)))
             return text.mid(start, end - start + 1);
     }
-    // cmark numbers references by their definition.
-    const QByteArray number = cmark_node_get_literal(reference);
-    bool isNumber = false;
-    const int index = number.toInt(&isNumber) - 1;
-    if (isNumber && index >= 0 && size_t(index) < m_footnoteLabels.size())
-        return "[^" + m_footnoteLabels[size_t(index)] + ']';
+    if (label)
+        return "[^" + *label + ']';
     return "[^" + number + ']';
 }
 
