@@ -197,6 +197,8 @@ const TextCase textCases[] = {
     // make them.
     {"c1_controls_read_by_the_html_parser", "it\u0092s [a](b \"\u0085\") *<i>x*",
      "it\u0092s [a](b \"\u0085\") *x*"},
+    {"c1_controls_beside_a_referenced_stand_in", "<p>&#xF780;</p>\n\nit\u0092s *<i>x*",
+     "\uF780\n\nit\uFFFDs *x*"},
     {"c1_controls_beside_a_stand_in", "\u0092\uF780 *<i>x*", "\uFFFD\uF780 *x*"},
 };
 

@@ -1,5 +1,7 @@
 #include "editor/format/detail/control_stand_ins.h"
 
+#include <QRegularExpression>
+
 namespace zorel::editor::format {
 
 namespace {
@@ -18,11 +20,17 @@ bool isControlTail(char byte) {
     return value >= firstControl && value <= lastControl;
 }
 
+// Whether the HTML holds a character of the stand-ins' range, as it is or as a reference
+// (raw inline HTML passes references through).
 bool holdsStandIn(const QByteArray& utf8) {
     for (qsizetype at = utf8.indexOf(standInLead); at >= 0; at = utf8.indexOf(standInLead, at + 1))
         if (at + 2 < utf8.size() && isControlTail(utf8[at + 2]))
             return true;
-    return false;
+    if (!utf8.contains("&#"))
+        return false;
+    static const QRegularExpression reference(
+        QStringLiteral("&#(?:[xX]0*[fF]7[89][0-9a-fA-F]|0*(?:633[6-8][0-9]|6339[01]))(?![0-9])"));
+    return reference.match(QString::fromUtf8(utf8)).hasMatch();
 }
 
 void restoreIn(QString& text) {
