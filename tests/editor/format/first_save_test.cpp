@@ -142,6 +142,9 @@ const TextCase textCases[] = {
     // An empty paragraph between a list and indented HTML writes nothing: the HTML follows
     // the list, and loses its indent as it does there.
     {"indented_html_after_a_list_and_an_empty_paragraph", "-\n\f\n <ol", "-\n\n<ol"},
+    // Only the writer's form feed, before a header that would open another block, is
+    // dropped: a note's own went one per save.
+    {"table_whose_header_starts_with_form_feeds", "\f\fs\n:-", "\f\fs\n:-"},
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.

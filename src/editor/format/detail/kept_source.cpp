@@ -1,6 +1,7 @@
 #include "editor/format/detail/kept_source.h"
 
 #include "editor/format/detail/inline_html_scope.h"
+#include "editor/format/detail/markdown_escape.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -452,12 +453,12 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
             ++indent;
         text.remove(0, indent);
     }
-    // The writer's form feed before a header line that would open another block; a header
-    // of white space alone keeps what it has.
+    // The writer's form feed before a header line that would open another block; any other
+    // form feed is the note's own.
     const qsizetype headerEnd = text.indexOf('\n');
     const QByteArrayView header =
         QByteArrayView(text).first(headerEnd < 0 ? text.size() : headerEnd);
-    if (header.startsWith('\f') && !header.sliced(1).trimmed().isEmpty())
+    if (header.startsWith('\f') && tableHeaderOpensOtherBlock(QString::fromUtf8(header.sliced(1))))
         text.remove(0, 1);
     return text;
 }

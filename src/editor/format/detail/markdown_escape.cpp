@@ -208,16 +208,17 @@ QString withParagraphStartKept(const QString& paragraph) {
     return paragraph;
 }
 
-QString withTableStartKept(const QString& table) {
+bool tableHeaderOpensOtherBlock(const QString& header) {
     // Lines that open a heading, a quote, a list item, a fence, a rule or a definition.
     static const QRegularExpression opensOtherBlock(
         QStringLiteral("^(?:#{1,6}(?:[ \\t]|$)|>|[-+*](?:[ \\t]|$)|[0-9]{1,9}[.)](?:[ \\t]|$)|"
                        "```|~~~|(?:(?:\\*[ \\t]*){3,}|(?:-[ \\t]*){3,}|(?:_[ \\t]*){3,})$|"
                        "\\[[^\\]]*\\]:)"));
-    const QString header = firstLine(table);
-    if (opensOtherBlock.match(header).hasMatch() || opensHtmlBlock(header))
-        return u'\f' + table;
-    return table;
+    return opensOtherBlock.match(header).hasMatch() || opensHtmlBlock(header);
+}
+
+QString withTableStartKept(const QString& table) {
+    return tableHeaderOpensOtherBlock(firstLine(table)) ? u'\f' + table : table;
 }
 
 QString asParagraphContinuation(const QString& source) {

@@ -42,8 +42,9 @@ QString withParagraphStartKept(const QString& paragraph);
 
 // A table's kept text with a form feed before it where its header line would open another
 // block at a block's start: a header that continued a paragraph ("2)" after a line of text)
-// is a table only there. The reader drops the form feed again.
+// is a table only there. The reader drops the form feed again: before such a header only.
 QString withTableStartKept(const QString& table);
+bool tableHeaderOpensOtherBlock(const QString& header);
 
 // Kept inline source that runs over several lines, its later lines written as a paragraph's
 // continuation: without the white space they start with, which reading drops, and indented
