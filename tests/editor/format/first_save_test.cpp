@@ -278,6 +278,12 @@ const DocumentCase documentCases[] = {
      doc(p(marked(Mark::create(MarkType::Link, {{"href", "u"}, {"title", "b\\"}}), {"x"}), " ",
            marked(Mark::create(MarkType::Link, {{"href", "u"}, {"title", "b\\"}}), {"y"}))),
      "[x](u \"b&#92;\") [y](u \"b&#92;\")", std::nullopt},
+    // A line feed in a title starts a line of the paragraph: one that would open a list
+    // (or a heading, an underline, a blank line) is a reference.
+    {"titles_holding_line_feeds",
+     doc(p(marked(Mark::create(MarkType::Link, {{"href", "u"}, {"title", "a\n1. b\nc\n\n"}}),
+                  {"x"}))),
+     "[x](u \"a&#10;1. b\nc&#10;&#10;\")", std::nullopt},
     {"escaped_backslash_before_a_link", doc(p("\\!", a("#x", "."))), "\\\\\\![.](#x)",
      std::nullopt},
     {"paragraph_of_a_non_breaking_space", doc(p("a"), p("\u00a0")), "a\n\n\u00a0", std::nullopt},

@@ -122,6 +122,12 @@ QString quotedTitle(const QString& title) {
     // it can unescape.
     if (escaped.endsWith(u'\\'))
         escaped = escaped.chopped(2) + QStringLiteral("&#92;");
+    // A line feed starts a line of the paragraph, which could open a block ("1. ", "# ",
+    // "===", "<div"), end the paragraph (a blank line) or lose its white space: unless a
+    // letter follows, it is written as a reference.
+    for (qsizetype at = escaped.indexOf(u'\n'); at >= 0; at = escaped.indexOf(u'\n', at + 1))
+        if (at + 1 == escaped.size() || !escaped[at + 1].isLetter())
+            escaped.replace(at, 1, QStringLiteral("&#10;"));
     return QStringLiteral(" \"") + escaped + u'"';
 }
 
