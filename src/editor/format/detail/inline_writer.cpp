@@ -560,30 +560,31 @@ private:
     void countKeptTags(const QString& source) {
         if (!source.startsWith(u'<') || source.endsWith(QLatin1String("/>")))
             return;
-        static const QRegularExpression markTag(
-            QStringLiteral("^<(/?)(span|s|u|strong|em|code|a)(?:[\\s/>]|$)"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch tag = markTag.match(source);
+        static const QRegularExpression tagName(QStringLiteral("^<(/?)([A-Za-z]+)(?:[\\s/>]|$)"));
+        const QRegularExpressionMatch tag = tagName.match(source);
         if (!tag.hasMatch())
             return;
-        int& open = m_keptOpen[size_t(markTypeOfTag(tag.captured(2).toLower()))];
+        const std::optional<MarkType> type = markWrittenWith(tag.captured(2).toLower());
+        if (!type)
+            return;
+        int& open = m_keptOpen[size_t(*type)];
         open = tag.capturedLength(1) > 0 ? std::max(0, open - 1) : open + 1;
     }
 
-    static MarkType markTypeOfTag(const QString& name) {
-        if (name == u"span")
-            return MarkType::TextStyle;
-        if (name == u"s")
-            return MarkType::Strike;
-        if (name == u"u")
-            return MarkType::Underline;
-        if (name == u"strong")
-            return MarkType::Bold;
-        if (name == u"em")
-            return MarkType::Italic;
-        if (name == u"code")
-            return MarkType::Code;
-        return MarkType::Link;
+    // The mark whose end tag (as the HTML writer gives it) names the element.
+    static std::optional<MarkType> markWrittenWith(const QString& name) {
+        static const std::array<QString, markTypeCount> names = [] {
+            std::array<QString, markTypeCount> byType;
+            for (int type = 0; type < markTypeCount; ++type) {
+                const QString end = closingTag(Mark::create(MarkType(type)));
+                byType[size_t(type)] = end.sliced(2, end.size() - 3); // "</" name ">"
+            }
+            return byType;
+        }();
+        for (int type = 0; type < markTypeCount; ++type)
+            if (names[size_t(type)] == name)
+                return MarkType(type);
+        return std::nullopt;
     }
 
     // An end tag closes the innermost element of its name: elements of the mark's tag that
