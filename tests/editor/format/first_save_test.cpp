@@ -149,6 +149,9 @@ const TextCase textCases[] = {
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
+    // A soft break in an image after a backslash break puts cmark's line numbers one behind.
+    {"linked_image_after_a_linked_image_over_two_lines_after_a_break", "<br>[![\n]()]()[![*]()]()",
+     "\\\n[![\n]()]()[![*]()]()"},
     // On a lazy line cmark counts the white space the container did not take: the place
     // worked out for the image is wrong there, and its source is written anew.
     {"linked_image_on_a_lazy_line_after_a_break", "-  \\\n  [![]()]()2)", "- \\\n  [![]()]()2)"},

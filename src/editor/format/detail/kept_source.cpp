@@ -47,28 +47,6 @@ QByteArray renderedAsReadBack(const QByteArray& text) {
     return rendered;
 }
 
-// The source of a link holding an image. The slice of the note is kept where it reads as
-// that link: its place on a line after a backslash break is worked out from cmark's
-// columns, which do not say what a lazy continuation line's white space counted for, so a
-// slice from the wrong place is refused. Otherwise cmark writes the link, and where that
-// text reads back as another link (a character reference it writes for a control
-// character changes how the delimiters beside it read), as what it reads back as.
-QByteArray linkSource(const QByteArray& slice, cmark_node* link) {
-    QByteArray rendered = renderedLink(link);
-    // A reference to a definition would point nowhere once the definition is gone: such a
-    // link is written out in full.
-    if (slice.startsWith('[') && slice.endsWith(')') && !slice.contains("][") &&
-        renderedAsReadBack(slice) == rendered)
-        return slice;
-    for (int round = 0; round < 3; ++round) {
-        const QByteArray again = renderedAsReadBack(rendered);
-        if (again.isEmpty() || again == rendered)
-            break;
-        rendered = again;
-    }
-    return rendered;
-}
-
 QByteArray withoutCarriageReturns(QByteArray text) {
     if (text.contains('\r'))
         text.replace("\r\n", "\n").replace('\r', '\n');
@@ -274,8 +252,7 @@ bool SourceKeeper::visit(cmark_node* node) {
     case CMARK_NODE_LINK: {
         if (!containsImage(node))
             return false;
-        const QByteArray source = linkSource(lineSlice(node), node);
-        keep(node, {}, source);
+        keep(node, {}, linkSource(node));
         return true;
     }
     case CMARK_NODE_HTML_INLINE:
@@ -367,14 +344,14 @@ void SourceKeeper::replaceKept() {
 }
 
 // The text of an inline node that stands on one line, as the note has it; empty otherwise.
-QByteArray SourceKeeper::lineSlice(cmark_node* node) const {
-    int line = cmark_node_get_start_line(node);
+QByteArray SourceKeeper::lineSlice(cmark_node* node, int linesBehind) const {
+    int line = cmark_node_get_start_line(node) + linesBehind;
     int first = cmark_node_get_start_column(node);
     int last = cmark_node_get_end_column(node);
     if (m_lines.isEmpty())
         m_lines = m_utf8.split('\n');
-    if (line < 1 || line != cmark_node_get_end_line(node) || line > m_lines.size() || first < 1 ||
-        last < first)
+    if (line < 1 || cmark_node_get_start_line(node) != cmark_node_get_end_line(node) ||
+        line > m_lines.size() || first < 1 || last < first)
         return {};
     // After a backslash hard break cmark goes on counting columns from the line before, as
     // if the paragraph's lines were one: the line's bytes and its line feed, then the next
@@ -393,6 +370,48 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node) const {
     if (first < 1 || last > m_lines[line - 1].size())
         return {};
     return m_lines[line - 1].mid(first - 1, last - first + 1);
+}
+
+QByteArray SourceKeeper::sliceWhere(cmark_node* node,
+                                    const std::function<bool(const QByteArray&)>& fits) const {
+    // cmark does not count the line a backslash break (or a code span or tag over lines)
+    // ends as a line, but starts counting columns anew after a soft break: after both, its
+    // line number is behind by as many lines, and the slice from the line it names is wrong.
+    // The lines after it are tried in turn; only a slice that fits is taken.
+    constexpr int mostLinesBehind = 32;
+    for (int behind = 0; behind <= mostLinesBehind; ++behind) {
+        if (cmark_node_get_start_line(node) + behind > m_lines.size() && behind > 0)
+            break;
+        const QByteArray slice = lineSlice(node, behind);
+        if (!slice.isEmpty() && fits(slice))
+            return slice;
+    }
+    return {};
+}
+
+// The source of a link holding an image. The slice of the note is kept where it reads as
+// that link: its place on a line is worked out from cmark's line and columns, which are not
+// always where the link is, so a slice from the wrong place is refused. Otherwise cmark
+// writes the link, and where that text reads back as another link (a character reference
+// it writes for a control character changes how the delimiters beside it read), as what it
+// reads back as.
+QByteArray SourceKeeper::linkSource(cmark_node* link) const {
+    QByteArray rendered = renderedLink(link);
+    // A reference to a definition would point nowhere once the definition is gone: such a
+    // link is written out in full.
+    const QByteArray slice = sliceWhere(link, [&](const QByteArray& candidate) {
+        return candidate.startsWith('[') && candidate.endsWith(')') && !candidate.contains("][") &&
+               renderedAsReadBack(candidate) == rendered;
+    });
+    if (!slice.isEmpty())
+        return slice;
+    for (int round = 0; round < 3; ++round) {
+        const QByteArray again = renderedAsReadBack(rendered);
+        if (again.isEmpty() || again == rendered)
+            break;
+        rendered = again;
+    }
+    return rendered;
 }
 
 // Whole lines of a block; on each line the first `column` - 1 bytes are the prefixes of
@@ -491,8 +510,7 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
         return !label || QString::fromUtf8(source.sliced(2, source.size() - 3)).toCaseFolded() ==
                              QString::fromUtf8(*label).toCaseFolded();
     };
-    const QByteArray source = lineSlice(reference);
-    if (isThisReference(source))
+    if (const QByteArray source = sliceWhere(reference, isThisReference); !source.isEmpty())
         return source;
     // On a paragraph's later lines cmark's columns can run past the reference by the white
     // space before the paragraph's first line: the reference is the last one that starts at

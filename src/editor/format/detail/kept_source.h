@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace zorel::editor::format {
@@ -48,7 +49,13 @@ private:
     // Closes the innermost open element of the name (lower case), and the marks inside it.
     // Whether the end tag is kept: that of a kept element, or one that closes nothing.
     bool closeTag(const QByteArray& name);
-    QByteArray lineSlice(cmark_node* node) const;
+    // The note's text at an inline node's place on one line, taking cmark's line number to
+    // be `linesBehind` lines short; empty where that place is not on the note's lines.
+    QByteArray lineSlice(cmark_node* node, int linesBehind) const;
+    // The first slice at the node's place that fits; empty if none does.
+    QByteArray sliceWhere(cmark_node* node,
+                          const std::function<bool(const QByteArray&)>& fits) const;
+    QByteArray linkSource(cmark_node* link) const;
     QByteArray blockLines(int first, int last, int column) const;
     QByteArray tableSource(cmark_node* table) const;
     QByteArray footnoteDefinitionSource(cmark_node* definition) const;
