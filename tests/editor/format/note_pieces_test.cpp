@@ -39,6 +39,11 @@ TEST(NotePieces, CutsOnlyBeforeABlockAfterABlankLine) {
     EXPECT_EQ(pieceStarts(note, 1), expected);
     EXPECT_EQ(pieceStarts(note, note.indexOf("```") + 1),
               std::vector<qsizetype>{note.indexOf("end")});
+
+    // Raw HTML that goes on over blank lines, and a fence closed only by a longer one.
+    const QByteArray open = "<script>\n\na\n\n</script>\n\nb\n\n````\n```\n\nc\n````\n\nd";
+    EXPECT_EQ(pieceStarts(open, 1),
+              (std::vector<qsizetype>{open.indexOf("b"), open.indexOf("````"), open.indexOf("d")}));
 }
 
 TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
@@ -67,6 +72,10 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
         "[^a]\n\nb\n\n[^a]: note",
         "a [^b] c\n\nd",
         "a\r\rb\r\r| c |\r| - |\r\rd <kbd>e</kbd>\r\rf",
+        "<script>\n\na\n\n</script>\n\nb\n\n<!-- c -->\n\nd\n\n<?e\n\nf\n\n?>\n\ng",
+        "<![CDATA[\n\na\n\n]]>\n\nb\n\n<!DOCTYPE\n\nc>\n\nd\n\n<div>\n\ne",
+        "````\n```\n\na\n````\n\nb\n\n~~~\n\n~~~ c\n\nd\n\n~~~~\n\ne",
+        "- a\n\n  b\n\n* c\n\nd\n\n10. e\n\nf\n\n    g\n\nh\n\n> i\n\n> j",
     };
     int taken = 0;
     for (size_t i = 0; i < cases.size(); ++i)

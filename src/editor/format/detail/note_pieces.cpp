@@ -5,126 +5,247 @@
 #include "editor/format/detail/html_tree_reader.h"
 #include "editor/format/detail/parsed_note.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace zorel::editor::format {
 
 namespace {
 
-// The offset where each line starts, as cmark counts lines: a line ends at "\n", "\r\n" or
-// "\r". Line n (from 1) starts at starts[n - 1].
-std::vector<qsizetype> lineStarts(const QByteArray& utf8) {
-    std::vector<qsizetype> starts{0};
-    const qsizetype size = utf8.size();
-    const char* data = utf8.constData();
-    // Most notes end their lines with "\n" alone: those are found a line at a time.
-    if (!std::memchr(data, '\r', size_t(size))) {
-        for (const char* end = data;
-             (end = static_cast<const char*>(std::memchr(end, '\n', size_t(data + size - end))));)
-            starts.push_back(++end - data);
-        return starts;
-    }
-    for (qsizetype pos = 0; pos < size; ++pos) {
-        const char c = utf8[pos];
-        if (c == '\r' && pos + 1 < size && utf8[pos + 1] == '\n')
-            ++pos;
-        if (c == '\n' || c == '\r')
-            starts.push_back(pos + 1);
-    }
-    return starts;
+// Where the line after the one that starts at `start` starts (the note's size after its last).
+qsizetype nextLineStart(QByteArrayView utf8, qsizetype start) {
+    const void* lineFeed = std::memchr(utf8.data() + start, '\n', size_t(utf8.size() - start));
+    return lineFeed ? static_cast<const char*>(lineFeed) - utf8.data() + 1 : utf8.size();
 }
 
-bool isBlankLine(const QByteArray& utf8, qsizetype start, qsizetype end) {
-    for (qsizetype pos = start; pos < end; ++pos)
-        if (utf8[pos] != ' ' && utf8[pos] != '\t' && utf8[pos] != '\n' && utf8[pos] != '\r')
-            return false;
+// The lines of the prepared note end with "\n" or "\r\n" (a lone "\r" is a line feed there).
+bool isBlankLine(QByteArrayView line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// Whether a line that begins so, after a blank line, begins a block of the note's own and
+// does not go on with a block before it: no list item or code goes on at the margin, but a
+// line that begins with white space, a list marker or a digit may be one. Only the note's
+// first line may begin with a byte order mark, which cmark skips.
+bool beginsAtMargin(QByteArrayView line) {
+    if (line.isEmpty() || line.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const char c = line.front();
+    return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '-' || c == '+' || c == '*' ||
+             (c >= '0' && c <= '9'));
+}
+
+// The first line at or after `from` that may begin a run: at the margin after a blank line.
+// The note's size where there is none.
+qsizetype nextRunStart(QByteArrayView utf8, qsizetype from) {
+    if (from >= utf8.size())
+        return utf8.size();
+    // From the line before the one that holds `from`, to see whether that one is blank.
+    qsizetype line = from;
+    while (line > 0 && utf8[line - 1] != '\n')
+        --line;
+    if (line > 0)
+        --line;
+    while (line > 0 && utf8[line - 1] != '\n')
+        --line;
+    bool afterBlank = false;
+    while (line < utf8.size()) {
+        const qsizetype next = nextLineStart(utf8, line);
+        const QByteArrayView text = utf8.sliced(line, next - line);
+        if (afterBlank && line >= from && beginsAtMargin(text))
+            return line;
+        afterBlank = isBlankLine(text);
+        line = next;
+    }
+    return utf8.size();
+}
+
+// The line of a fence that closes a code block opened by `length` or more of `fence`: up to
+// three spaces, the fence, white space.
+bool isClosingFence(QByteArrayView line, int length, char fence) {
+    qsizetype pos = 0;
+    while (pos < 3 && pos < line.size() && line[pos] == ' ')
+        ++pos;
+    const qsizetype fenceStart = pos;
+    while (pos < line.size() && line[pos] == fence)
+        ++pos;
+    return pos - fenceStart >= length && isBlankLine(line.sliced(pos));
+}
+
+// Where the fenced code block that opens on the run's line `openingLine` (from 1) is closed:
+// the start of the line after its closing fence, or the run's size where it is left open.
+qsizetype fenceEnd(QByteArrayView run, int openingLine, int length, char fence) {
+    qsizetype line = 0;
+    for (int number = 1; number <= openingLine && line < run.size(); ++number)
+        line = nextLineStart(run, line);
+    while (line < run.size()) {
+        const qsizetype next = nextLineStart(run, line);
+        if (isClosingFence(run.sliced(line, next - line), length, fence))
+            return next;
+        line = next;
+    }
+    return run.size();
+}
+
+// How the parse of a run that ends after a blank line, before a line at the margin, shows
+// where its last block ends.
+enum class LastBlock {
+    Closed, // the blank line ended it, or it ended before: the next line begins a block
+    Open,   // it may go on after the run
+};
+
+struct RunEnd {
+    LastBlock lastBlock;
+    qsizetype openFenceEnd = 0; // for a fence left open: where it closes in the rest of the note
+};
+
+bool startsWithCaseless(QByteArrayView text, QByteArrayView start) {
+    return text.size() >= start.size() &&
+           text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+}
+
+bool containsCaseless(QByteArrayView text, QByteArrayView part) {
+    return text.toByteArray().toLower().contains(part);
+}
+
+// Raw HTML goes on over blank lines until it holds its end where it begins as a script, pre,
+// style or textarea element, a comment, a processing instruction, a declaration or CDATA;
+// any other ends at a blank line.
+bool htmlBlockEnded(QByteArrayView html) {
+    while (!html.isEmpty() && (html.front() == ' ' || html.front() == '\t'))
+        html = html.sliced(1);
+    for (const char* name : {"<script", "<pre", "<style", "<textarea"}) {
+        if (!startsWithCaseless(html, name))
+            continue;
+        const QByteArrayView after = html.sliced(qsizetype(std::strlen(name)));
+        if (after.isEmpty() || after.front() == ' ' || after.front() == '\t' ||
+            after.front() == '>' || after.front() == '\n' || after.front() == '\r')
+            return containsCaseless(html, "</script>") || containsCaseless(html, "</pre>") ||
+                   containsCaseless(html, "</style>") || containsCaseless(html, "</textarea>");
+    }
+    if (html.startsWith("<!--"))
+        return html.contains("-->");
+    if (html.startsWith("<?"))
+        return html.contains("?>");
+    if (html.startsWith("<![CDATA["))
+        return html.contains("]]>");
+    if (html.startsWith("<!") && html.size() > 2 &&
+        std::isalpha(static_cast<unsigned char>(html[2])))
+        return html.sliced(2).contains('>');
     return true;
 }
 
-// The line numbers where the top-level blocks of the note start. cmark gives no tree before
-// the inlines of every block are parsed, which is what a cut is to spare: the block parse
-// alone is run, and the document node is found through an extension that opens no block but
-// sees the containers that lines are matched against. The blocks before the document's last
-// two are counted and freed as the parse goes, so that the pass holds a few blocks of the
-// note at a time, not the note's whole tree: a line opens at most one block in the
-// document, and the block before it is closed only after that, so that the last two may
-// still be written to.
-std::vector<int> topLevelStartLines(const QByteArray& utf8) {
-    struct Seen {
-        cmark_node* document = nullptr;
-        std::vector<int> lines;
+// A paragraph, heading, rule, quote, list or table ends at a blank line before a line at the
+// margin, and indented code too; raw HTML may not. A fence ends at its closing fence, if the
+// run holds that.
+RunEnd runEnd(const ParsedNote& run, QByteArrayView utf8, qsizetype start, qsizetype end) {
+    cmark_node* last = cmark_node_last_child(run.root.get());
+    if (!last)
+        return {LastBlock::Closed}; // blank lines alone
+    switch (cmark_node_get_type(last)) {
+    case CMARK_NODE_PARAGRAPH:
+    case CMARK_NODE_HEADING:
+    case CMARK_NODE_THEMATIC_BREAK:
+    case CMARK_NODE_BLOCK_QUOTE:
+    case CMARK_NODE_LIST:
+        return {LastBlock::Closed};
+    case CMARK_NODE_HTML_BLOCK:
+        return {htmlBlockEnded(cmark_node_get_literal(last)) ? LastBlock::Closed : LastBlock::Open};
+    case CMARK_NODE_CUSTOM_BLOCK: {
+        // Kept as source (SourceKeeper): a table, or raw HTML.
+        const auto* kept = static_cast<const KeptSource*>(cmark_node_get_user_data(last));
+        if (kept && (kept->kind == "table" || (kept->kind == "html" && htmlBlockEnded(kept->text))))
+            return {LastBlock::Closed};
+        return {LastBlock::Open};
+    }
+    case CMARK_NODE_CODE_BLOCK: {
+        int length = 0;
+        int offset = 0;
+        char fence = 0;
+        if (!cmark_node_get_fenced(last, &length, &offset, &fence))
+            return {LastBlock::Closed};
+        const qsizetype closedAt =
+            fenceEnd(utf8.sliced(start), cmark_node_get_start_line(last), length, fence);
+        if (closedAt <= end - start)
+            return {LastBlock::Closed};
+        return {LastBlock::Open, start + closedAt};
+    }
+    default:
+        return {LastBlock::Open};
+    }
+}
 
-        void takeClosedBlocks() {
-            while (cmark_node* block = cmark_node_first_child(document)) {
-                const cmark_node* last = cmark_node_last_child(document);
-                if (block == last || cmark_node_next(block) == last)
-                    return;
-                lines.push_back(cmark_node_get_start_line(block));
-                cmark_node_free(block);
+// Parses the note a run at a time and hands each run's parse, start and end to `take`,
+// which returns false to stop. A run ends before a line that begins a block after a blank line, at
+// least `pieceBytes` from its start, once the run's own parse shows that its last block ended
+// there: the blocks after it are then parsed as the whole note's parse has them. The run's
+// parse is done again with more lines where its last block may go on. False where the note
+// has no such line, or `take` stopped.
+template <typename Take> bool forEachRun(const QByteArray& utf8, qsizetype pieceBytes, Take take) {
+    // A reference definition serves links anywhere in the note, and footnotes are read with
+    // the whole note's definitions in view (footnotes.h).
+    if (containsBytes(utf8, "]:") || containsBytes(utf8, "[^"))
+        return false;
+    const QByteArrayView bytes(utf8);
+    if (nextRunStart(bytes, pieceBytes) == utf8.size())
+        return false;
+    for (qsizetype start = 0; start < utf8.size();) {
+        qsizetype end = nextRunStart(bytes, start + pieceBytes);
+        while (true) {
+            std::unique_ptr<ParsedNote> run = parsePreparedSource(utf8.sliced(start, end - start));
+            const RunEnd ended =
+                end == utf8.size() ? RunEnd{LastBlock::Closed} : runEnd(*run, bytes, start, end);
+            if (ended.lastBlock == LastBlock::Closed) {
+                if (start == 0 && end == utf8.size())
+                    return false; // no cut: the note is read whole
+                if (!take(std::move(run), start, end))
+                    return false;
+                break;
             }
+            // Parsed again with the run's last block in it, or with twice the bytes, so that
+            // a note no run can be cut from is parsed in about twice its time, not a run's
+            // time for every blank line.
+            end = nextRunStart(bytes,
+                               ended.openFenceEnd > end ? ended.openFenceEnd : end + (end - start));
         }
-    } seen;
-    cmark_syntax_extension* observer = cmark_syntax_extension_new("zorel-block-observer");
-    cmark_syntax_extension_set_private(observer, &seen, nullptr);
-    cmark_syntax_extension_set_open_block_func(
-        observer,
-        [](cmark_syntax_extension* extension, int, cmark_parser*, cmark_node* container,
-           unsigned char*, int) -> cmark_node* {
-            auto* state = static_cast<Seen*>(cmark_syntax_extension_get_private(extension));
-            if (!state->document) {
-                while (cmark_node_parent(container))
-                    container = cmark_node_parent(container);
-                state->document = container;
-            }
-            state->takeClosedBlocks();
-            return nullptr;
-        });
-    {
-        CmarkParser blocks(CmarkParser::Memory::Heap);
-        cmark_parser_attach_syntax_extension(blocks.get(), observer);
-        cmark_parser_feed(blocks.get(), utf8.constData(), size_t(utf8.size()));
-        // A last line without a line ending waits for more text: it is ended here.
-        if (!utf8.endsWith('\n') && !utf8.endsWith('\r'))
-            cmark_parser_feed(blocks.get(), "\n", 1);
-        if (seen.document)
-            for (cmark_node* block = cmark_node_first_child(seen.document); block;
-                 block = cmark_node_next(block))
-                seen.lines.push_back(cmark_node_get_start_line(block));
-    } // the parser goes first: it holds the extension
-    cmark_syntax_extension_free(cmark_get_default_mem_allocator(), observer);
-    return std::move(seen.lines);
+        start = end;
+    }
+    return true;
 }
 
 } // namespace
 
 std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes) {
-    // A reference definition serves links anywhere in the note, and footnotes are read with
-    // the whole note's definitions in view (footnotes.h).
-    if (containsBytes(utf8, "]:") || containsBytes(utf8, "[^"))
-        return {};
-    const std::vector<qsizetype> starts = lineStarts(utf8);
     std::vector<qsizetype> cuts;
-    qsizetype pieceStart = 0;
-    for (const int line : topLevelStartLines(utf8)) {
-        if (line < 2 || line > qsizetype(starts.size()))
-            continue;
-        const qsizetype start = starts[size_t(line - 1)];
-        if (start - pieceStart < pieceBytes ||
-            !isBlankLine(utf8, starts[size_t(line - 2)], start) ||
-            // Only the note's first line may begin with a byte order mark, which cmark skips.
-            QByteArrayView(utf8).sliced(start).startsWith("\xEF\xBB\xBF"))
-            continue;
-        cuts.push_back(start);
-        pieceStart = start;
-    }
-    return cuts;
+    const bool cut =
+        forEachRun(utf8, pieceBytes, [&](std::unique_ptr<ParsedNote>, qsizetype start, qsizetype) {
+            if (start > 0)
+                cuts.push_back(start);
+            return true;
+        });
+    return cut ? cuts : std::vector<qsizetype>{};
 }
 
 std::optional<Node> readInPieces(const QByteArray& utf8, qsizetype pieceBytes) {
-    const std::vector<qsizetype> cuts = pieceStarts(utf8, pieceBytes);
-    if (cuts.empty())
+    HtmlTreeDocumentReader reader(CodeSpaces::Kept);
+    const bool read =
+        forEachRun(utf8, pieceBytes, [&](std::unique_ptr<ParsedNote> run, qsizetype, qsizetype) {
+            std::optional<HtmlTree> tree = run->htmlTree();
+            // cmark's tree goes before the document grows: its arena's blocks are kept for
+            // the next run.
+            run.reset();
+            if (tree)
+                reader.read(*tree);
+            return tree.has_value();
+        });
+    // The blocks kept for the next run are as many as the largest run took; a long note's
+    // are not kept beside its document.
+    CmarkArena::releaseKeptBlocks();
+    if (!read)
         return std::nullopt;
-    return readRuns(utf8, cuts);
+    return reader.finish();
 }
 
 std::optional<Node> readRuns(const QByteArray& utf8, const std::vector<qsizetype>& cuts) {

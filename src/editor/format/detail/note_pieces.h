@@ -13,12 +13,15 @@ namespace zorel::editor::format {
 // run live only while that run is read, so that memory and time grow with the note's
 // length alone, and not faster.
 
-// Where the (prepared) note may be cut into runs of whole top-level blocks of at least
+// Where the (prepared) note is cut into runs of whole top-level blocks of at least
 // `pieceBytes` bytes each: byte offsets of the lines that begin such a run, after the first
-// run. Only a block that follows a blank line begins a run: the parse of the blocks after
-// it then starts as it does in the whole note. None where the note cannot be cut: a note
-// that may hold a link reference definition, which every block of the note may use, or a
-// footnote, whose definitions are read with the whole note in view.
+// run. A run begins at the margin after a blank line, where the parse of the run before it
+// shows that its last block ended: the parse of the blocks after it then starts as it does
+// in the whole note. Each run is parsed once on the way (again only where its last block
+// may go on past its end), so that finding the cuts costs no parse of its own. None where
+// the note cannot be cut: a note that may hold a link reference definition, which every
+// block of the note may use, or a footnote, whose definitions are read with the whole note
+// in view.
 std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes);
 
 // The document read run by run, the same as reading the note's body at once (inline code
