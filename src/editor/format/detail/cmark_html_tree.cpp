@@ -112,7 +112,7 @@ private:
                 if (bullet || start == 1)
                     open(tag);
                 else
-                    open(tag, {{"start", QString::number(start)}});
+                    open(tag, {{QByteArrayLiteral("start"), QString::number(start)}});
             }
             text("\n");
             return true;
@@ -136,11 +136,13 @@ private:
                 while (firstWord < info.size() && !isCmarkSpace(info[firstWord]))
                     ++firstWord;
                 std::vector<HtmlTree::Attribute> attributes{
-                    {"class", attributeValue("language-" + info.left(firstWord))}};
+                    {QByteArrayLiteral("class"),
+                     attributeValue("language-" + info.left(firstWord))}};
                 // What follows the first word and the character after it, as cmark renders
                 // it with the full info string.
                 if (info.size() > firstWord + 1)
-                    attributes.push_back({"data-meta", attributeValue(info.mid(firstWord + 1))});
+                    attributes.push_back(
+                        {QByteArrayLiteral("data-meta"), attributeValue(info.mid(firstWord + 1))});
                 open(GUMBO_TAG_CODE, std::move(attributes));
             }
             text(cmark_node_get_literal(node));
@@ -163,13 +165,15 @@ private:
             if (!entering)
                 return true;
             if (kept->kind.isEmpty()) {
-                open(GUMBO_TAG_SPAN, {{"data-inline-source", QString::fromUtf8(kept->text)}});
+                open(GUMBO_TAG_SPAN,
+                     {{QByteArrayLiteral("data-inline-source"), QString::fromUtf8(kept->text)}});
                 text(kept->text.constData());
                 close(GUMBO_TAG_SPAN);
                 return true;
             }
             cr();
-            open(GUMBO_TAG_PRE, {{"data-source-kind", QString::fromLatin1(kept->kind)}});
+            open(GUMBO_TAG_PRE,
+                 {{QByteArrayLiteral("data-source-kind"), QString::fromLatin1(kept->kind)}});
             text(kept->text.constData());
             close(GUMBO_TAG_PRE);
             text("\n");
@@ -219,19 +223,21 @@ private:
                 return true;
             }
             if (const char* title = cmark_node_get_title(node); title && *title)
-                open(GUMBO_TAG_A, {{"href", escapedHref(cmark_node_get_url(node))},
-                                   {"title", attributeValue(title)}});
+                open(GUMBO_TAG_A,
+                     {{QByteArrayLiteral("href"), escapedHref(cmark_node_get_url(node))},
+                      {QByteArrayLiteral("title"), attributeValue(title)}});
             else
-                open(GUMBO_TAG_A, {{"href", escapedHref(cmark_node_get_url(node))}});
+                open(GUMBO_TAG_A,
+                     {{QByteArrayLiteral("href"), escapedHref(cmark_node_get_url(node))}});
             return true;
         case CMARK_NODE_IMAGE: {
             if (!entering)
                 return true;
             std::vector<HtmlTree::Attribute> attributes{
-                {"src", escapedHref(cmark_node_get_url(node))},
-                {"alt", attributeValue(plainText(node))}};
+                {QByteArrayLiteral("src"), escapedHref(cmark_node_get_url(node))},
+                {QByteArrayLiteral("alt"), attributeValue(plainText(node))}};
             if (const char* title = cmark_node_get_title(node); title && *title)
-                attributes.push_back({"title", attributeValue(title)});
+                attributes.push_back({QByteArrayLiteral("title"), attributeValue(title)});
             open(GUMBO_TAG_IMG, std::move(attributes));
             m_skipContent = true;
             return true;

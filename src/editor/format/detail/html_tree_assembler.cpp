@@ -289,7 +289,9 @@ void HtmlTreeAssembler::closeElement(GumboTag tag) {
 }
 
 void HtmlTreeAssembler::addHtml(QByteArrayView utf8Html) {
-    const QByteArray html = withoutCarriageReturns(utf8Html).toByteArray();
+    // A view of m_normalized where carriage returns were taken out, which nothing below
+    // changes.
+    const QByteArrayView html = withoutCarriageReturns(utf8Html);
     const bool endsWithReturn = m_afterCarriageReturn;
     const qsizetype size = html.size();
     qsizetype pos = 0;
@@ -301,7 +303,7 @@ void HtmlTreeAssembler::addHtml(QByteArrayView utf8Html) {
             if (m_pendingText < 0)
                 m_pendingText = m_tree.text.size();
             const qsizetype decodedStart = m_tree.text.size();
-            if (!decodeInto(QByteArrayView(html).sliced(pos, end - pos), m_tree.text))
+            if (!decodeInto(html.sliced(pos, end - pos), m_tree.text))
                 m_ok = false;
             m_pendingNul =
                 m_pendingNul || QStringView(m_tree.text).sliced(decodedStart).contains(QChar(0));
@@ -313,7 +315,7 @@ void HtmlTreeAssembler::addHtml(QByteArrayView utf8Html) {
     m_afterCarriageReturn = endsWithReturn;
 }
 
-void HtmlTreeAssembler::readTag(const QByteArray& html, qsizetype& pos) {
+void HtmlTreeAssembler::readTag(QByteArrayView html, qsizetype& pos) {
     const qsizetype size = html.size();
     ++pos;
     const bool closing = pos < size && html[pos] == '/';
@@ -322,9 +324,8 @@ void HtmlTreeAssembler::readTag(const QByteArray& html, qsizetype& pos) {
     const qsizetype nameStart = pos;
     while (pos < size && isNameChar(html[pos]))
         ++pos;
-    const TagRule* rule = pos == nameStart
-                              ? nullptr
-                              : findRule(QByteArrayView(html).sliced(nameStart, pos - nameStart));
+    const TagRule* rule =
+        pos == nameStart ? nullptr : findRule(html.sliced(nameStart, pos - nameStart));
     if (!rule) { // a comment, a declaration, a stray "<" or a tag outside the subset
         m_ok = false;
         return;
@@ -365,7 +366,7 @@ void HtmlTreeAssembler::readTag(const QByteArray& html, qsizetype& pos) {
 }
 
 // One attribute with a quoted value or none; the first of two with one name counts.
-bool HtmlTreeAssembler::readAttribute(const QByteArray& html, qsizetype& pos,
+bool HtmlTreeAssembler::readAttribute(QByteArrayView html, qsizetype& pos,
                                       std::vector<HtmlTree::Attribute>& attributes) {
     const qsizetype size = html.size();
     const qsizetype nameStart = pos;
@@ -373,14 +374,14 @@ bool HtmlTreeAssembler::readAttribute(const QByteArray& html, qsizetype& pos,
         ++pos;
     if (pos == nameStart)
         return false;
-    const QByteArray name = html.mid(nameStart, pos - nameStart).toLower();
+    const QByteArray name = html.sliced(nameStart, pos - nameStart).toByteArray().toLower();
     QString value;
     if (pos < size && html[pos] == '=') {
         ++pos;
         if (pos >= size || (html[pos] != '"' && html[pos] != '\''))
             return false;
         const qsizetype end = html.indexOf(html[pos], pos + 1);
-        if (end < 0 || !decodeInto(QByteArrayView(html).sliced(pos + 1, end - pos - 1), value))
+        if (end < 0 || !decodeInto(html.sliced(pos + 1, end - pos - 1), value))
             return false;
         pos = end + 1;
     }

@@ -37,8 +37,8 @@ private:
     int append(const HtmlTree::Node& node);
     void flushText();
     QByteArrayView withoutCarriageReturns(QByteArrayView utf8);
-    void readTag(const QByteArray& html, qsizetype& pos);
-    static bool readAttribute(const QByteArray& html, qsizetype& pos,
+    void readTag(QByteArrayView html, qsizetype& pos);
+    static bool readAttribute(QByteArrayView html, qsizetype& pos,
                               std::vector<HtmlTree::Attribute>& attributes);
 
     HtmlTree m_tree;
