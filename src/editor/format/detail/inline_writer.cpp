@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
+#include <list>
 #include <optional>
 #include <set>
 #include <vector>
@@ -195,6 +195,11 @@ public:
         dropEmphasisAtTheEdgeOfWhiteSpace(items);
 
         m_out.reserve(textSize + textSize / 4 + 16);
+        // A paragraph's marks open and close a few times per run: room for that at once,
+        // instead of growing a step at a time.
+        m_tokens.reserve(2 * items.size() + 8);
+        m_open.reserve(8);
+        m_pairs.reserve(items.size() + 4);
         m_atLineStart = m_lineStarts == LineStarts::Escape;
         m_items = &items;
         for (size_t i = 0; i < items.size(); ++i) {
@@ -926,7 +931,9 @@ private:
     int m_emphasisOpened = 0;
     int m_stuckEmphasis = -1; // emphasis whose delimiters cannot move where they would read
     MarksNarrowed m_marksNarrowed = MarksNarrowed::No;
-    std::deque<Node> m_edgeWhiteSpace; // runs written without the emphasis at their edge
+    // Runs written without the emphasis at their edge. A list, as a deque allocates even
+    // while empty, and most paragraphs have none.
+    std::list<Node> m_edgeWhiteSpace;
     // By the mark written with the element: how many of those elements kept source opened
     // and has not closed.
     std::array<int, markTypeCount> m_keptOpen{};
