@@ -390,7 +390,7 @@ private:
         case NodeType::Image: {
             const Attrs& attrs = block.attrs();
             QString line = QStringLiteral("![") +
-                           escapeMarkdownText(attrs.value(QLatin1String("alt")).toString()) +
+                           escapeAltText(attrs.value(QLatin1String("alt")).toString()) +
                            QStringLiteral("](") +
                            escapeImageSource(attrs.value(QLatin1String("src")).toString());
             if (attrs.value(QLatin1String("title")).isString())

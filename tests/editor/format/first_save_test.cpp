@@ -148,6 +148,7 @@ const TextCase textCases[] = {
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
+    {"image_text_holding_a_tag_over_two_lines", "![<e\ne>]()", "![&lt;e&#10;e&gt;]()"},
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
     // A soft break in an image after a backslash break puts cmark's line numbers one behind.
     {"linked_image_after_a_linked_image_over_two_lines_after_a_break", "<br>[![\n]()]()[![*]()]()",
@@ -302,6 +303,10 @@ const DocumentCase documentCases[] = {
      doc(p(inlineSource("[^n]"), "()", inlineSource("[^n]"), "[x]"), source("footnote", "[^n]: d")),
      "[^n]\\()[^n]\\[x\\]\n\n[^n]: d", std::nullopt},
     {"bold_and_italic_inside_a_word", doc(p("a", strong(em("b")), "c")), "a***b***c", std::nullopt},
+    // Written as they are, line endings in an image's text read back as a space, and two end
+    // the paragraph the image is in. A carriage return reads as a line feed.
+    {"image_text_over_lines", doc(img("x", "a\nb\r\n\nc")), "![a&#10;b&#10;&#10;c](x)",
+     doc(img("x", "a\nb\n\nc"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstSaveOfDocument, ::testing::ValuesIn(documentCases),

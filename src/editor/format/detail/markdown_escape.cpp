@@ -140,6 +140,16 @@ QString escapeMarkdownText(const QString& text) {
     return out;
 }
 
+QString escapeAltText(const QString& alt) {
+    QString escaped = escapeMarkdownText(alt);
+    // A carriage return reads as a line ending too, which reading turns into a line feed.
+    if (escaped.contains(u'\n') || escaped.contains(u'\r'))
+        escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(u'\r', u'\n')
+            .replace(u'\n', QStringLiteral("&#10;"));
+    return escaped;
+}
+
 void appendEscapedMarkdownText(QString& out, QStringView text) {
     appendEscaped(out, text);
 }

@@ -7,7 +7,10 @@ namespace zorel::editor::format {
 // Escapes a text run so that it reads back as the same text: angle brackets as entities,
 // backslashes before markdown's punctuation, and entity-like text kept literal.
 QString escapeMarkdownText(const QString& text);
-// The same, appended to `out`.
+// An image's alternative text, escaped as text with each line ending as a reference: written
+// as it is, a line ending reads back as a space, and two end the paragraph.
+QString escapeAltText(const QString& alt);
+// Escapes a text run as escapeMarkdownText does, appended to `out`.
 void appendEscapedMarkdownText(QString& out, QStringView text);
 
 // A paragraph's first line, or one after a hard break, which also must not underline the
