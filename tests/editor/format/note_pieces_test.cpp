@@ -44,6 +44,10 @@ TEST(NotePieces, CutsOnlyBeforeABlockAfterABlankLine) {
     const QByteArray open = "<script>\n\na\n\n</script>\n\nb\n\n````\n```\n\nc\n````\n\nd";
     EXPECT_EQ(pieceStarts(open, 1),
               (std::vector<qsizetype>{open.indexOf("b"), open.indexOf("````"), open.indexOf("d")}));
+    // A comment closed lines later, and one never closed: the rest of the note is one run.
+    const QByteArray comments = "<!--\n\na\n\n-->\n\nb\n\n<!--\n\nc\n\nd";
+    EXPECT_EQ(pieceStarts(comments, 1),
+              (std::vector<qsizetype>{comments.indexOf("b"), comments.lastIndexOf("<!--")}));
 }
 
 TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace zorel::editor::format {
 
@@ -98,7 +100,9 @@ enum class LastBlock {
 
 struct RunEnd {
     LastBlock lastBlock;
-    qsizetype openFenceEnd = 0; // for a fence left open: where it closes in the rest of the note
+    // For a block that may go on: where the first line after its end begins in the rest of
+    // the note (the note's size where it never ends), or none where that is not known.
+    std::optional<qsizetype> resumeAt = std::nullopt;
 };
 
 bool startsWithCaseless(QByteArrayView text, QByteArrayView start) {
@@ -106,14 +110,27 @@ bool startsWithCaseless(QByteArrayView text, QByteArrayView start) {
            text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
 }
 
-bool containsCaseless(QByteArrayView text, QByteArrayView part) {
-    return text.toByteArray().toLower().contains(part);
+// Where one of the ends first occurs in the text from `from`, letter case aside; -1 where none
+// does. Each end begins with a character that is no letter.
+qsizetype indexOfAnyCaseless(QByteArrayView text, const std::vector<QByteArrayView>& ends,
+                             qsizetype from = 0) {
+    qsizetype first = -1;
+    for (const QByteArrayView end : ends) {
+        for (qsizetype pos = text.indexOf(end.front(), from);
+             pos >= 0 && (first < 0 || pos < first); pos = text.indexOf(end.front(), pos + 1)) {
+            if (startsWithCaseless(text.sliced(pos), end)) {
+                first = pos;
+                break;
+            }
+        }
+    }
+    return first;
 }
 
-// Raw HTML goes on over blank lines until it holds its end where it begins as a script, pre,
-// style or textarea element, a comment, a processing instruction, a declaration or CDATA;
-// any other ends at a blank line.
-bool htmlBlockEnded(QByteArrayView html) {
+// What ends raw HTML that begins so: a script, pre, style or textarea element, a comment, a
+// processing instruction, a declaration and CDATA go on over blank lines until a line holds
+// their end. None for any other, which ends at a blank line.
+std::vector<QByteArrayView> htmlBlockEnds(QByteArrayView html) {
     while (!html.isEmpty() && (html.front() == ' ' || html.front() == '\t'))
         html = html.sliced(1);
     for (const char* name : {"<script", "<pre", "<style", "<textarea"}) {
@@ -122,24 +139,33 @@ bool htmlBlockEnded(QByteArrayView html) {
         const QByteArrayView after = html.sliced(qsizetype(std::strlen(name)));
         if (after.isEmpty() || after.front() == ' ' || after.front() == '\t' ||
             after.front() == '>' || after.front() == '\n' || after.front() == '\r')
-            return containsCaseless(html, "</script>") || containsCaseless(html, "</pre>") ||
-                   containsCaseless(html, "</style>") || containsCaseless(html, "</textarea>");
+            return {"</script>", "</pre>", "</style>", "</textarea>"};
     }
     if (html.startsWith("<!--"))
-        return html.contains("-->");
+        return {"-->"};
     if (html.startsWith("<?"))
-        return html.contains("?>");
+        return {"?>"};
     if (html.startsWith("<![CDATA["))
-        return html.contains("]]>");
+        return {"]]>"};
     if (html.startsWith("<!") && html.size() > 2 &&
         std::isalpha(static_cast<unsigned char>(html[2])))
-        return html.sliced(2).contains('>');
-    return true;
+        return {">"};
+    return {};
+}
+
+// Raw HTML that holds its end, or ends at the blank line; otherwise where it ends in the rest
+// of the note.
+RunEnd htmlRunEnd(QByteArrayView html, QByteArrayView utf8, qsizetype end) {
+    const std::vector<QByteArrayView> ends = htmlBlockEnds(html);
+    if (ends.empty() || indexOfAnyCaseless(html, ends) >= 0)
+        return {LastBlock::Closed};
+    const qsizetype found = indexOfAnyCaseless(utf8, ends, end);
+    return {LastBlock::Open, found < 0 ? utf8.size() : nextLineStart(utf8, found)};
 }
 
 // A paragraph, heading, rule, quote, list or table ends at a blank line before a line at the
-// margin, and indented code too; raw HTML may not. A fence ends at its closing fence, if the
-// run holds that.
+// margin, and indented code too. A fence ends at its closing fence, and raw HTML that goes on
+// over blank lines where a line holds its end, if the run holds that.
 RunEnd runEnd(const ParsedNote& run, QByteArrayView utf8, qsizetype start, qsizetype end) {
     cmark_node* last = cmark_node_last_child(run.root.get());
     if (!last)
@@ -152,12 +178,14 @@ RunEnd runEnd(const ParsedNote& run, QByteArrayView utf8, qsizetype start, qsize
     case CMARK_NODE_LIST:
         return {LastBlock::Closed};
     case CMARK_NODE_HTML_BLOCK:
-        return {htmlBlockEnded(cmark_node_get_literal(last)) ? LastBlock::Closed : LastBlock::Open};
+        return htmlRunEnd(cmark_node_get_literal(last), utf8, end);
     case CMARK_NODE_CUSTOM_BLOCK: {
         // Kept as source (SourceKeeper): a table, or raw HTML.
         const auto* kept = static_cast<const KeptSource*>(cmark_node_get_user_data(last));
-        if (kept && (kept->kind == "table" || (kept->kind == "html" && htmlBlockEnded(kept->text))))
+        if (kept && kept->kind == "table")
             return {LastBlock::Closed};
+        if (kept && kept->kind == "html")
+            return htmlRunEnd(kept->text, utf8, end);
         return {LastBlock::Open};
     }
     case CMARK_NODE_CODE_BLOCK: {
@@ -194,21 +222,21 @@ template <typename Take> bool forEachRun(const QByteArray& utf8, qsizetype piece
     for (qsizetype start = 0; start < utf8.size();) {
         qsizetype end = nextRunStart(bytes, start + pieceBytes);
         while (true) {
+            if (start == 0 && end == utf8.size())
+                return false; // no cut: the note is read whole
             std::unique_ptr<ParsedNote> run = parsePreparedSource(utf8.sliced(start, end - start));
             const RunEnd ended =
                 end == utf8.size() ? RunEnd{LastBlock::Closed} : runEnd(*run, bytes, start, end);
             if (ended.lastBlock == LastBlock::Closed) {
-                if (start == 0 && end == utf8.size())
-                    return false; // no cut: the note is read whole
                 if (!take(std::move(run), start, end))
                     return false;
                 break;
             }
-            // Parsed again with the run's last block in it, or with twice the bytes, so that
-            // a note no run can be cut from is parsed in about twice its time, not a run's
-            // time for every blank line.
-            end = nextRunStart(bytes,
-                               ended.openFenceEnd > end ? ended.openFenceEnd : end + (end - start));
+            // Parsed again up to where its last block ends, or else with twice the bytes, so
+            // that a note no run can be cut from is parsed in about twice its time, not a
+            // run's time for every blank line.
+            end = nextRunStart(bytes, ended.resumeAt ? std::max(*ended.resumeAt, end + 1)
+                                                     : end + (end - start));
         }
         start = end;
     }
