@@ -171,6 +171,9 @@ const TextCase textCases[] = {
     // The same for every element a mark is written with.
     {"kept_strike_inside_a_strike_tag", "o<s><a><s t>", "o<s><a><s t></s></s>"},
     {"kept_underline_inside_an_underline", "x<u>a <u class=k>b", "x<u>a <u class=k>b</u></u>"},
+    // "/>" does not close an element that is not void: "<span/>" opens a span.
+    {"kept_self_closing_span_inside_a_text_style", "<span style=\"color:\"><span/>",
+     "<span style=\"color: \"><span/></span></span>"},
     {"span_tag_in_a_kept_comment_inside_a_text_style", "<span style=\"color:\"><!--<span -->",
      "<span style=\"color: \"><!--<span --></span>"},
     {"span_in_an_attribute_of_kept_html_inside_a_text_style",

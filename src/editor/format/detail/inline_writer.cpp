@@ -561,9 +561,10 @@ private:
 
     // Follows the tags of the elements marks are written with ("<span>", "<s>", "<u>", ...)
     // that kept source opens and closes: source that is such a tag, not one that mentions
-    // it (in a comment or another tag's attribute).
+    // it (in a comment or another tag's attribute). None of those elements is void, so a
+    // start tag that ends in "/>" opens one as well.
     void countKeptTags(const QString& source) {
-        if (!source.startsWith(u'<') || source.endsWith(QLatin1String("/>")))
+        if (!source.startsWith(u'<'))
             return;
         static const QRegularExpression tagName(QStringLiteral("^<(/?)([A-Za-z]+)(?:[\\s/>]|$)"));
         const QRegularExpressionMatch tag = tagName.match(source);
