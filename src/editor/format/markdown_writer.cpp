@@ -119,7 +119,7 @@ Fragment headingLine(const Fragment& content) {
 // item, may.
 bool interruptsParagraph(const Node& list) {
     if (list.type() == NodeType::OrderedList &&
-        list.attrs().value(QLatin1String("start")).toInt(1) > 1)
+        list.attrs().value(QLatin1String("start")).toInteger(1) > 1)
         return false;
     const Node& firstBlock = list.firstChild().firstChild();
     return firstBlock.type() == NodeType::Paragraph && hasVisibleText(firstBlock.content());
@@ -408,8 +408,12 @@ private:
         const bool tight =
             list.attrs().value(QLatin1String("tight")).toBool(true) && !needsBlankLines(list);
         QString delimiter = QStringLiteral(". ");
-        int first = 1;
+        qint64 first = 1;
         int width = 1;
+        // Markdown reads an item's number of up to nine digits only: a longer one is text,
+        // which would join the item before it.
+        constexpr qint64 largestItemNumber = 999'999'999;
+        const auto itemNumber = [&](int item) { return std::min(first + item, largestItemNumber); };
         if (ordered) {
             // Ordered lists right after ordered lists alternate their delimiter, so that
             // each reads back as a list of its own.
@@ -418,14 +422,15 @@ private:
                 ++before;
             if (before % 2 == 1)
                 delimiter = QStringLiteral(") ");
-            first = std::max(1, list.attrs().value(QLatin1String("start")).toInt(1));
+            first = std::clamp<qint64>(list.attrs().value(QLatin1String("start")).toInteger(1), 1,
+                                       largestItemNumber);
             // Numbers are right-aligned, except on the marker line of an item holding the
             // list: the padding would move where that item's content starts, and the
             // longer numbers below would fall out of it.
             const bool onItemMarkerLine = parent.type() == NodeType::ListItem &&
                                           !m_prefixes.empty() && !m_prefixes.back().firstWritten;
             if (!onItemMarkerLine)
-                width = int(QString::number(qint64(first) + list.childCount() - 1).size());
+                width = int(QString::number(itemNumber(list.childCount() - 1)).size());
         }
         const QChar bullet = ordered ? QChar() : bulletFor(parent, index);
         for (int i = 0; i < list.childCount(); ++i) {
@@ -433,7 +438,7 @@ private:
                 separateBy(1);
             Prefix item;
             if (ordered) {
-                item.first = QString::number(qint64(first) + i).rightJustified(width) + delimiter;
+                item.first = QString::number(itemNumber(i)).rightJustified(width) + delimiter;
                 item.rest = QString(item.first.size(), u' ');
                 item.emptyFirstLine = item.first.chopped(1);
             } else {

@@ -148,6 +148,9 @@ const TextCase textCases[] = {
     {"table_whose_header_is_a_form_feed", "\f\n|-\nn", "\f\n|-\nn"},
     {"table_whose_header_would_open_an_html_block", "a\n<x-y>\n:-", "a\n\n\f<x-y>\n:-"},
     // A linked image after a backslash break keeps its source as the note has it.
+    // A later item whose number would take ten digits reads as text of the item before.
+    {"list_numbered_up_to_nine_digits", "999999998. a\n9. b\n9. c",
+     "999999998. a\n999999999. b\n999999999. c"},
     {"image_text_holding_a_tag_over_two_lines", "![<e\ne>]()", "![&lt;e&#10;e&gt;]()"},
     {"linked_image_after_a_break", "<br>[![]()~]()", "\\\n[![]()~]()"},
     // A soft break in an image after a backslash break puts cmark's line numbers one behind.
@@ -306,6 +309,10 @@ const DocumentCase documentCases[] = {
      doc(p(inlineSource("[^n]"), "()", inlineSource("[^n]"), "[x]"), source("footnote", "[^n]: d")),
      "[^n]\\()[^n]\\[x\\]\n\n[^n]: d", std::nullopt},
     {"bold_and_italic_inside_a_word", doc(p("a", strong(em("b")), "c")), "a***b***c", std::nullopt},
+    // Markdown reads item numbers of up to nine digits: a pasted list starting further on
+    // starts at the largest such number.
+    {"list_starting_past_nine_digits", doc(olFrom(1534222753, li(p("}")))), "999999999. }",
+     doc(olFrom(999999999, li(p("}"))))},
     // Written as they are, line endings in an image's text read back as a space, and two end
     // the paragraph the image is in. A carriage return reads as a line feed.
     {"image_text_over_lines", doc(img("x", "a\nb\r\n\nc")), "![a&#10;b&#10;&#10;c](x)",
