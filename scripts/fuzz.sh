@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(markdown_block_fuzzer markdown_inline_fuzzer html_paste_fuzzer
-             format_idempotence_fuzzer)
+             format_idempotence_fuzzer note_pieces_fuzzer)
 fi
 
 build=build/fuzz
