@@ -156,6 +156,9 @@ const TextCase textCases[] = {
     // A soft break in an image after a backslash break puts cmark's line numbers one behind.
     {"linked_image_after_a_linked_image_over_two_lines_after_a_break", "<br>[![\n]()]()[![*]()]()",
      "\\\n[![\n]()]()[![*]()]()"},
+    // After the soft break cmark counts columns from where the line's text starts.
+    {"linked_image_after_an_indented_line_of_an_image_after_a_break", "<br>[![\n:]()]()[![*]()]()",
+     "\\\n[![\n    :]()]()[![*]()]()"},
     // On a lazy line cmark counts the white space the container did not take: the place
     // worked out for the image is wrong there, and its source is written anew.
     {"linked_image_on_a_lazy_line_after_a_break", "-  \\\n  [![]()]()2)", "- \\\n  [![]()]()2)"},

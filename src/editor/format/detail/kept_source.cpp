@@ -353,18 +353,30 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node, int linesBehind) const {
     if (line < 1 || cmark_node_get_start_line(node) != cmark_node_get_end_line(node) ||
         line > m_lines.size() || first < 1 || last < first)
         return {};
+    // Where a line's text starts: container prefixes and white space are not counted.
+    const auto textStart = [](const QByteArray& text) {
+        int start = 0;
+        while (start < text.size() &&
+               (text[start] == ' ' || text[start] == '\t' || text[start] == '>'))
+            ++start;
+        return start;
+    };
+    // After a soft break cmark counts columns anew, from where the line's text starts, as if
+    // it started at the block's own column.
+    cmark_node* block = blockOfInline(node);
+    if (block && cmark_node_get_start_line(node) > cmark_node_get_start_line(block)) {
+        const int shift = textStart(m_lines[line - 1]) - (cmark_node_get_start_column(block) - 1);
+        first += shift;
+        last += shift;
+    }
     // After a backslash hard break cmark goes on counting columns from the line before, as
     // if the paragraph's lines were one: the line's bytes and its line feed, then the next
-    // line from where its text starts (container prefixes and white space are not counted).
+    // line from where its text starts.
     while (first > m_lines[line - 1].size() && line < m_lines.size()) {
         const int passed = int(m_lines[line - 1].size()) + 1;
-        const QByteArray& next = m_lines[line];
-        int textStart = 0;
-        while (textStart < next.size() &&
-               (next[textStart] == ' ' || next[textStart] == '\t' || next[textStart] == '>'))
-            ++textStart;
-        first += textStart - passed;
-        last += textStart - passed;
+        const int shift = textStart(m_lines[line]) - passed;
+        first += shift;
+        last += shift;
         ++line;
     }
     if (first < 1 || last > m_lines[line - 1].size())
