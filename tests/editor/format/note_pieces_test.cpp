@@ -8,6 +8,9 @@
 #include "editor/format/markdown_reader.h"
 #include "generators/generated_note.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace zorel::editor::format {
@@ -104,6 +107,23 @@ TEST(NotePieces, ReadsRunsOfCommonMarkExamplesAsTheWholeNote) {
     }
     // Link reference definitions keep a note whole; the rest are cut.
     EXPECT_GT(taken, 100);
+}
+
+// What the fuzzers ever failed on, and their seeds: each input cut before every block it may
+// be cut at.
+TEST(NotePieces, ReadsFuzzInputsAsTheWholeNote) {
+    int taken = 0;
+    for (const char* folder : {"regressions", "corpus"}) {
+        QDirIterator files(QStringLiteral(ZOREL_FUZZ_DIR "/") + QLatin1String(folder), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            taken +=
+                expectSameAsWhole(QString::fromUtf8(file.readAll()), file.fileName().toStdString());
+        }
+    }
+    EXPECT_GT(taken, 10);
 }
 
 TEST(NotePieces, ReadsLongGeneratedNotesInPiecesAsTheWholeNote) {

@@ -389,10 +389,13 @@ QByteArray SourceKeeper::sliceWhere(cmark_node* node,
     // cmark does not count the line a backslash break (or a code span or tag over lines)
     // ends as a line, but starts counting columns anew after a soft break: after both, its
     // line number is behind by as many lines, and the slice from the line it names is wrong.
-    // The lines after it are tried in turn; only a slice that fits is taken.
+    // The block's later lines are tried in turn; only a slice that fits is taken. Text of
+    // another block is never looked at, where the same text could stand at the same place.
     constexpr int mostLinesBehind = 32;
+    cmark_node* block = blockOfInline(node);
+    const int lastLine = block ? cmark_node_get_end_line(block) : cmark_node_get_start_line(node);
     for (int behind = 0; behind <= mostLinesBehind; ++behind) {
-        if (cmark_node_get_start_line(node) + behind > m_lines.size() && behind > 0)
+        if (behind > 0 && cmark_node_get_start_line(node) + behind > lastLine)
             break;
         const QByteArray slice = lineSlice(node, behind);
         if (!slice.isEmpty() && fits(slice))
