@@ -3,9 +3,7 @@
 #include "editor/format/html_reader.h"
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
-
-#include <QDirIterator>
-#include <QFile>
+#include "fuzz_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +15,15 @@ QString fmt(const QString& markdown) {
 }
 
 TEST(FuzzRegressions, EveryKeptInputReadsAndSavesOnceForGood) {
-    int replayed = 0;
-    for (const char* folder : {"regressions", "corpus"}) {
-        QDirIterator files(QStringLiteral(ZOREL_FUZZ_DIR "/") + QLatin1String(folder), QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-            const QString text = QString::fromUtf8(file.readAll());
-            readMarkdownInline(text);
-            const QString once = fmt(text);
-            EXPECT_EQ(fmt(once), once) << file.fileName().toStdString();
-            const QString pasted = writeMarkdown(documentFromHtml(text));
-            EXPECT_EQ(fmt(pasted), pasted) << file.fileName().toStdString() << " as HTML";
-            ++replayed;
-        }
+    const std::vector<FuzzInput> inputs = fuzzInputs();
+    for (const FuzzInput& input : inputs) {
+        readMarkdownInline(input.text);
+        const QString once = fmt(input.text);
+        EXPECT_EQ(fmt(once), once) << input.name;
+        const QString pasted = writeMarkdown(documentFromHtml(input.text));
+        EXPECT_EQ(fmt(pasted), pasted) << input.name << " as HTML";
     }
-    EXPECT_GT(replayed, 10);
+    EXPECT_GT(inputs.size(), 10u);
 }
 
 } // namespace

@@ -6,10 +6,8 @@
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
 #include "editor/format/markdown_reader.h"
+#include "fuzz_inputs.h"
 #include "generators/generated_note.h"
-
-#include <QDirIterator>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -113,16 +111,8 @@ TEST(NotePieces, ReadsRunsOfCommonMarkExamplesAsTheWholeNote) {
 // be cut at.
 TEST(NotePieces, ReadsFuzzInputsAsTheWholeNote) {
     int taken = 0;
-    for (const char* folder : {"regressions", "corpus"}) {
-        QDirIterator files(QStringLiteral(ZOREL_FUZZ_DIR "/") + QLatin1String(folder), QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-            taken +=
-                expectSameAsWhole(QString::fromUtf8(file.readAll()), file.fileName().toStdString());
-        }
-    }
+    for (const FuzzInput& input : fuzzInputs())
+        taken += expectSameAsWhole(input.text, input.name);
     EXPECT_GT(taken, 10);
 }
 
