@@ -344,7 +344,7 @@ void SourceKeeper::replaceKept() {
 }
 
 // The text of an inline node that stands on one line, as the note has it; empty otherwise.
-QByteArray SourceKeeper::lineSlice(cmark_node* node, int linesBehind) const {
+QByteArray SourceKeeper::lineSlice(cmark_node* node, cmark_node* block, int linesBehind) const {
     int line = cmark_node_get_start_line(node) + linesBehind;
     int first = cmark_node_get_start_column(node);
     int last = cmark_node_get_end_column(node);
@@ -363,7 +363,6 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node, int linesBehind) const {
     };
     // After a soft break cmark counts columns anew, from where the line's text starts, as if
     // it started at the block's own column.
-    cmark_node* block = blockOfInline(node);
     if (block && cmark_node_get_start_line(node) > cmark_node_get_start_line(block)) {
         const int shift = textStart(m_lines[line - 1]) - (cmark_node_get_start_column(block) - 1);
         first += shift;
@@ -397,7 +396,7 @@ QByteArray SourceKeeper::sliceWhere(cmark_node* node,
     for (int behind = 0; behind <= mostLinesBehind; ++behind) {
         if (behind > 0 && cmark_node_get_start_line(node) + behind > lastLine)
             break;
-        const QByteArray slice = lineSlice(node, behind);
+        const QByteArray slice = lineSlice(node, block, behind);
         if (!slice.isEmpty() && fits(slice))
             return slice;
     }

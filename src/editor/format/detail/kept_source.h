@@ -51,7 +51,8 @@ private:
     bool closeTag(const QByteArray& name);
     // The note's text at an inline node's place on one line, taking cmark's line number to
     // be `linesBehind` lines short; empty where that place is not on the note's lines.
-    QByteArray lineSlice(cmark_node* node, int linesBehind) const;
+    // `block` is the block the node stands in (none inside an image).
+    QByteArray lineSlice(cmark_node* node, cmark_node* block, int linesBehind) const;
     // The first slice at the node's place that fits; empty if none does.
     QByteArray sliceWhere(cmark_node* node,
                           const std::function<bool(const QByteArray&)>& fits) const;
