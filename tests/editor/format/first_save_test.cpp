@@ -180,6 +180,13 @@ const TextCase textCases[] = {
     // "/>" does not close an element that is not void: "<span/>" opens a span.
     {"kept_self_closing_span_inside_a_text_style", "<span style=\"color:\"><span/>",
      "<span style=\"color: \"><span/></span></span>"},
+    // Code ends the text style around a kept "<span>", so its "</span>" after the code would
+    // close the style's own span: it is written outside the style.
+    {"kept_end_tag_that_would_close_a_text_style", "<span style=\"color:red\"><span>`x`</span>",
+     "<span style=\"color: red\"><span></span></span>`x`</span>"},
+    {"kept_end_tag_in_bold_that_would_close_a_text_style",
+     "<span style=\"color:red\"><span>`x`<b></span>",
+     "<span style=\"color: red\"><span></span></span>`x`**</span>**"},
     {"span_tag_in_a_kept_comment_inside_a_text_style", "<span style=\"color:\"><!--<span -->",
      "<span style=\"color: \"><!--<span --></span>"},
     {"span_in_an_attribute_of_kept_html_inside_a_text_style",

@@ -291,7 +291,7 @@ private:
         const Mark* link = findMarkType(runMarks, MarkType::Link);
         const bool shortLink = writesShortLink(run, previous, next);
         MarkOrder marks = marksInOrder(run, shortLink);
-        const qsizetype common = stillOpen(marks);
+        qsizetype common = stillOpen(marks);
         closeTo(common);
         // White space alone in marks that would open emphasis is written as the white space
         // alone: the delimiters would hold nothing (a bold space is just a space). Kept source
@@ -304,6 +304,15 @@ private:
             return;
         }
         openFurthestFirst(marks, common);
+        if (source) {
+            const qsizetype kept = withoutMarksItsEndTagCloses(
+                run.attrs().value(QLatin1String("text")).toString(), marks, common);
+            if (kept < common) {
+                closeTo(kept);
+                common = kept;
+                openFurthestFirst(marks, common);
+            }
+        }
 
         QStringView leading;
         bool opensEmphasis = false;
@@ -564,17 +573,71 @@ private:
     // it (in a comment or another tag's attribute). None of those elements is void, so a
     // start tag that ends in "/>" opens one as well.
     void countKeptTags(const QString& source) {
+        if (const std::optional<KeptTag> tag = keptTag(source)) {
+            int& open = m_keptOpen[size_t(tag->type)];
+            open = tag->closes ? std::max(0, open - 1) : open + 1;
+        }
+    }
+
+    struct KeptTag {
+        MarkType type; // the mark written with an element of the tag's name
+        bool closes;   // an end tag
+    };
+    static std::optional<KeptTag> keptTag(const QString& source) {
         if (!source.startsWith(u'<'))
-            return;
+            return std::nullopt;
         static const QRegularExpression tagName(QStringLiteral("^<(/?)([A-Za-z]+)(?:[\\s/>]|$)"));
         const QRegularExpressionMatch tag = tagName.match(source);
         if (!tag.hasMatch())
-            return;
+            return std::nullopt;
         const std::optional<MarkType> type = markWrittenWith(tag.captured(2).toLower());
         if (!type)
-            return;
-        int& open = m_keptOpen[size_t(*type)];
-        open = tag.capturedLength(1) > 0 ? std::max(0, open - 1) : open + 1;
+            return std::nullopt;
+        return KeptTag{*type, tag.capturedLength(1) > 0};
+    }
+
+    // A kept end tag closes the innermost open element of its name, and every element opened
+    // inside it. Where that element is the one a mark of the run is written with (no kept
+    // element of the name is open inside the mark), the mark would end at the tag: the tag
+    // goes outside it, and outside the marks written as tags inside it, as it reads back.
+    // Takes those marks out of the run's (in the order they open, the first `open` of them
+    // open now) and returns how many of the open ones stay open.
+    qsizetype withoutMarksItsEndTagCloses(const QString& source, MarkOrder& marks, qsizetype open) {
+        const std::optional<KeptTag> tag = keptTag(source);
+        if (!tag || !tag->closes)
+            return open;
+        QVarLengthArray<bool, 8> asTag;
+        for (qsizetype i = 0, serial = m_emphasisOpened; i < marks.size(); ++i) {
+            const Mark& mark = *marks[i];
+            if (i < open)
+                asTag.append(m_open[size_t(i)].html || writesAsTag(mark));
+            else if (isEmphasis(mark.type))
+                asTag.append(m_htmlEmphasis.count(int(serial++)) > 0);
+            else
+                asTag.append(writesAsTag(mark));
+        }
+        const int keptNow = m_keptOpen[size_t(tag->type)];
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            if (marks[i]->type != tag->type || !asTag[i])
+                continue;
+            const int keptBefore = i < open ? m_open[size_t(i)].keptBefore : keptNow;
+            if (keptNow > keptBefore)
+                return open; // it closes an element kept source opened inside the mark
+            MarkOrder outside(marks.begin(), marks.begin() + i);
+            for (qsizetype j = i + 1; j < marks.size(); ++j)
+                if (!asTag[j])
+                    outside.append(marks[j]);
+            marks = outside;
+            m_marksNarrowed = MarksNarrowed::Yes;
+            return std::min(open, i);
+        }
+        return open;
+    }
+
+    // Marks written as HTML tags in any run. Emphasis is written as tags only where its
+    // delimiters would not read back; a link never is.
+    static bool writesAsTag(const Mark& mark) {
+        return mark.type == MarkType::TextStyle || mark.type == MarkType::Underline;
     }
 
     // The mark whose end tag (as the HTML writer gives it) names the element.
