@@ -1,13 +1,12 @@
 #include "editor/model/node.h"
 
+#include "editor/model/node_blocks.h"
 #include "editor/model/resolved_pos.h"
 #include "editor/model/slice.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #include <QHashFunctions>
@@ -101,127 +100,15 @@ const SharedMarks* shareMarks(MarkSet set) {
     return recent.share(std::move(set));
 }
 
-// Memory for node data. A document read from a note is made a node
-// at a time and mostly goes as a whole: a thread's nodes are taken in the order made from
-// blocks of their own, and a block goes with the last node in it, on whichever thread. This
-// spares a document of a million nodes as many allocations, and the heap's bookkeeping for
-// each. Under the address sanitizer every node is an allocation of its own, so that it is
-// checked as one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool nodesInBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool nodesInBlocks = false;
-#else
-constexpr bool nodesInBlocks = true;
-#endif
-#else
-constexpr bool nodesInBlocks = true;
-#endif
-
-class NodeBlocks {
-public:
-    static void* allocate(size_t size) {
-        if (!nodesInBlocks)
-            return ::operator new(size);
-        thread_local Current current;
-        size = (size + alignment - 1) & ~(alignment - 1);
-        if (!current.block || current.used + size > blockSize) {
-            current.dropBlock();
-            current.block = current.nextBlock(); // held by the thread until it is full
-            current.used = headerSize;
-        }
-        current.block->live.fetch_add(1, std::memory_order_relaxed);
-        void* memory = reinterpret_cast<char*>(current.block) + current.used;
-        current.used += size;
-        return memory;
-    }
-
-    static void release(void* memory) {
-        if (!nodesInBlocks) {
-            ::operator delete(memory);
-            return;
-        }
-        drop(reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) &
-                                      ~std::uintptr_t(blockSize - 1)));
-    }
-
-private:
-    // Aligned to its size, so that a node finds its block from its own address.
-    static constexpr size_t blockSize = 16 * 1024;
-    // Blocks are cut from slabs of several. The heap puts a gap of up to the alignment
-    // before each aligned allocation, which it fills with other allocations only slowly:
-    // taken a block at a time, the document of a 1 MB note held 0.4 MB more.
-    static constexpr int blocksPerSlab = 8;
-    // A slab goes with the last of its blocks.
-    struct Slab {
-        explicit Slab(void* memory) : memory(memory) {}
-        std::atomic<int> blocksLeft{blocksPerSlab};
-        void* memory;
-    };
-    struct Block {
-        explicit Block(Slab* slab) : slab(slab) {}
-        std::atomic<int> live{1};
-        Slab* slab;
-    };
-    static constexpr size_t alignment = alignof(void*); // enough for any node's data
-    static constexpr size_t headerSize = (sizeof(Block) + alignment - 1) & ~(alignment - 1);
-
-    static void drop(Block* block) {
-        if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            Slab* slab = block->slab;
-            block->~Block();
-            dropBlocksOf(slab, 1);
-        }
-    }
-
-    static void dropBlocksOf(Slab* slab, int count) {
-        if (slab->blocksLeft.fetch_sub(count, std::memory_order_acq_rel) == count) {
-            std::free(slab->memory);
-            delete slab;
-        }
-    }
-
-    struct Current {
-        Block* block = nullptr;
-        size_t used = 0;
-        Slab* slab = nullptr;
-        int blocksTaken = 0; // of the slab
-        Current() = default;
-        Current(const Current&) = delete;
-        Current& operator=(const Current&) = delete;
-        ~Current() {
-            dropBlock();
-            // The blocks never taken from the slab are done with too.
-            if (slab && blocksTaken < blocksPerSlab)
-                dropBlocksOf(slab, blocksPerSlab - blocksTaken);
-        }
-        void dropBlock() {
-            if (block)
-                NodeBlocks::drop(std::exchange(block, nullptr));
-        }
-        Block* nextBlock() {
-            if (!slab || blocksTaken == blocksPerSlab) {
-                void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSlab);
-                if (!memory)
-                    throw std::bad_alloc();
-                slab = new Slab(memory);
-                blocksTaken = 0;
-            }
-            void* memory = static_cast<char*>(slab->memory) + blockSize * size_t(blocksTaken++);
-            return new (memory) Block(slab);
-        }
-    };
-};
-
 template <typename Data, typename... Arguments> const Data* newNodeData(Arguments&&... arguments) {
     static_assert(alignof(Data) <= alignof(void*));
-    return new (NodeBlocks::allocate(sizeof(Data))) Data(std::forward<Arguments>(arguments)...);
+    return new (detail::NodeBlocks::allocate(sizeof(Data)))
+        Data(std::forward<Arguments>(arguments)...);
 }
 
 template <typename Data> void deleteNodeData(const Data* data) {
     data->~Data();
-    NodeBlocks::release(const_cast<Data*>(data));
+    detail::NodeBlocks::release(const_cast<Data*>(data));
 }
 
 // A node's data: a text node holds its text, a leaf its attributes, any other node its
