@@ -1,5 +1,7 @@
 #include "editor/model/node_blocks.h"
 
+#include "editor/model/large_pages.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -24,17 +26,60 @@ constexpr bool nodesInBlocks = true;
 
 // Aligned to its size, so that a node finds its block from its own address.
 constexpr size_t blockSize = 16 * 1024;
+constexpr size_t alignment = alignof(void*); // enough for any node's data
+
 // Blocks are cut from slabs of several. The heap puts a gap of up to the alignment before
 // each aligned allocation, which it fills with other allocations only slowly: taken a block
 // at a time, the document of a 1 MB note held 0.4 MB more.
-constexpr int blocksPerSlab = 8;
-constexpr size_t alignment = alignof(void*); // enough for any node's data
+constexpr int blocksPerSmallSlab = 8;
+// Once this much node memory lives, a document is being read from a long note (the one of a
+// 1 MB note takes 4 MB), and slabs are taken a large page at a time.
+constexpr size_t largeSlabsFrom = 8 * 1024 * 1024;
+constexpr int blocksPerLargeSlab = int(largePageSize / blockSize);
+
+std::atomic<size_t> liveSlabBytes{0};
 
 // A slab goes with the last of its blocks.
-struct Slab {
-    explicit Slab(void* memory) : memory(memory) {}
-    std::atomic<int> blocksLeft{blocksPerSlab};
-    void* memory;
+class Slab {
+public:
+    static Slab* create() {
+        if (liveSlabBytes.load(std::memory_order_relaxed) >= largeSlabsFrom)
+            if (void* memory = allocateLargePage())
+                return new Slab(memory, blocksPerLargeSlab);
+        void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSmallSlab);
+        if (!memory)
+            throw std::bad_alloc();
+        return new Slab(memory, blocksPerSmallSlab);
+    }
+
+    int blockCount() const { return m_blockCount; }
+    void* block(int index) const {
+        return static_cast<char*>(m_memory) + blockSize * size_t(index);
+    }
+
+    // Drops `count` blocks; the slab goes with the last.
+    void dropBlocks(int count) {
+        if (m_blocksLeft.fetch_sub(count, std::memory_order_acq_rel) == count)
+            delete this;
+    }
+
+private:
+    Slab(void* memory, int blockCount)
+        : m_blocksLeft(blockCount), m_memory(memory), m_blockCount(blockCount) {
+        liveSlabBytes.fetch_add(bytes(), std::memory_order_relaxed);
+    }
+    ~Slab() {
+        liveSlabBytes.fetch_sub(bytes(), std::memory_order_relaxed);
+        if (m_blockCount == blocksPerLargeSlab)
+            freeLargePage(m_memory);
+        else
+            std::free(m_memory);
+    }
+    size_t bytes() const { return blockSize * size_t(m_blockCount); }
+
+    std::atomic<int> m_blocksLeft;
+    void* m_memory;
+    int m_blockCount;
 };
 
 struct Block {
@@ -45,18 +90,11 @@ struct Block {
 
 constexpr size_t headerSize = (sizeof(Block) + alignment - 1) & ~(alignment - 1);
 
-void dropBlocksOf(Slab* slab, int count) {
-    if (slab->blocksLeft.fetch_sub(count, std::memory_order_acq_rel) == count) {
-        std::free(slab->memory);
-        delete slab;
-    }
-}
-
 void drop(Block* block) {
     if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         Slab* slab = block->slab;
         block->~Block();
-        dropBlocksOf(slab, 1);
+        slab->dropBlocks(1);
     }
 }
 
@@ -72,23 +110,19 @@ struct Current {
     ~Current() {
         dropBlock();
         // The blocks never taken from the slab are done with too.
-        if (slab && blocksTaken < blocksPerSlab)
-            dropBlocksOf(slab, blocksPerSlab - blocksTaken);
+        if (slab && blocksTaken < slab->blockCount())
+            slab->dropBlocks(slab->blockCount() - blocksTaken);
     }
     void dropBlock() {
         if (block)
             drop(std::exchange(block, nullptr));
     }
     Block* nextBlock() {
-        if (!slab || blocksTaken == blocksPerSlab) {
-            void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSlab);
-            if (!memory)
-                throw std::bad_alloc();
-            slab = new Slab(memory);
+        if (!slab || blocksTaken == slab->blockCount()) {
+            slab = Slab::create();
             blocksTaken = 0;
         }
-        void* memory = static_cast<char*>(slab->memory) + blockSize * size_t(blocksTaken++);
-        return new (memory) Block(slab);
+        return new (slab->block(blocksTaken++)) Block(slab);
     }
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zorel::editor::detail {
+
+// Memory backed by the processor's large pages where the system offers them. The first touch
+// of each fresh 4 KB page costs a fault, which in a virtual machine takes some 15 µs: the
+// tens of megabytes that a document of a long note takes are faulted in 512 times faster in
+// 2 MB pages. Used only for memory that is filled densely, as a large page is resident whole.
+constexpr size_t largePageSize = 2 * 1024 * 1024;
+
+// One large page's worth of memory aligned to its size; null when none can be mapped.
+void* allocateLargePage() noexcept;
+void freeLargePage(void* memory) noexcept;
+
+// Asks for large pages under the whole large pages within [begin, begin + size), memory the
+// caller owns and fills from its start, when it is the size that only a long note's
+// structures reach: a shorter note's memory stays in small pages, as its size is measured
+// in them.
+void adviseLargePages(void* begin, size_t size) noexcept;
+constexpr size_t largePagesAdvisedFrom = 8 * 1024 * 1024;
+
+} // namespace zorel::editor::detail
