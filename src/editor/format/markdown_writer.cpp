@@ -4,6 +4,7 @@
 #include "editor/format/detail/inline_writer.h"
 #include "editor/format/detail/link_destination.h"
 #include "editor/format/detail/markdown_escape.h"
+#include "editor/model/large_pages.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -249,6 +250,7 @@ public:
         // Markdown takes about as many characters as the document has positions, and up to
         // half more for its markup: a long note's text is then not copied as it grows.
         m_out.reserve(expectedSize(doc));
+        editor::detail::adviseLargePages(m_out.data(), size_t(m_out.capacity()) * sizeof(QChar));
         writeBlocks(doc, Spacing::Loose);
         return {std::move(m_out), m_marksNarrowed};
     }
@@ -257,6 +259,7 @@ public:
     // UTF-16 as well. A part ends at a line's end, so that no character is cut in two.
     QByteArray writeUtf8(const Node& doc) {
         m_utf8.emplace().reserve(expectedSize(doc));
+        editor::detail::adviseLargePages(m_utf8->data(), size_t(m_utf8->capacity()));
         writeBlocks(doc, Spacing::Loose);
         *m_utf8 += m_out.toUtf8();
         return *std::move(m_utf8);
