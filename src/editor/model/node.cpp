@@ -160,10 +160,13 @@ struct ChildStorage : detail::SharedCount {
     bool chunked() const { return count > chunkCapacity; }
 };
 
-// Up to chunkCapacity children in one allocation, right after this header.
+// Up to chunkCapacity children in one allocation, right after this header. The arrays of a
+// document read from a note are made along with its nodes and go with them: they are taken
+// from the nodes' blocks.
 struct alignas(Node) ChildArray : ChildStorage {
     static ChildArray* create(int count) {
-        void* memory = ::operator new(sizeof(ChildArray) + sizeof(Node) * size_t(count));
+        void* memory =
+            detail::NodeBlocks::allocate(sizeof(ChildArray) + sizeof(Node) * size_t(count));
         auto* array = new (memory) ChildArray;
         array->count = count;
         return array;
@@ -172,12 +175,14 @@ struct alignas(Node) ChildArray : ChildStorage {
         for (int i = 0; i < array->count; ++i)
             array->nodes()[i].~Node();
         array->~ChildArray();
-        ::operator delete(const_cast<ChildArray*>(array));
+        detail::NodeBlocks::release(const_cast<ChildArray*>(array));
     }
     Node* nodes() { return reinterpret_cast<Node*>(this + 1); }
     const Node* nodes() const { return reinterpret_cast<const Node*>(this + 1); }
 };
 static_assert(sizeof(ChildArray) % alignof(Node) == 0);
+static_assert(sizeof(ChildArray) + sizeof(Node) * chunkCapacity <=
+              detail::NodeBlocks::largestAllocation);
 
 void releaseChunk(const ChildArray* array) {
     if (array->release())

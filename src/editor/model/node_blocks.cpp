@@ -26,6 +26,7 @@ constexpr bool nodesInBlocks = true;
 
 // Aligned to its size, so that a node finds its block from its own address.
 constexpr size_t blockSize = 16 * 1024;
+static_assert(NodeBlocks::largestAllocation <= blockSize / 8);
 constexpr size_t alignment = alignof(void*); // enough for any node's data
 
 // Blocks are cut from slabs of several. The heap puts a gap of up to the alignment before

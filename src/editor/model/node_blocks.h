@@ -11,7 +11,9 @@ namespace zorel::editor::detail {
 // sanitizer every node is an allocation of its own, so that it is checked as one.
 class NodeBlocks {
 public:
-    // `size` bytes aligned for any node's data.
+    // The most one allocation takes: a small part of a block.
+    static constexpr size_t largestAllocation = 1024;
+    // `size` bytes (at most largestAllocation) aligned for any node's data.
     static void* allocate(size_t size);
     static void release(void* memory) noexcept;
 };
