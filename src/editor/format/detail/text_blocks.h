@@ -35,7 +35,8 @@ private:
     QString slice(QChar* start, qsizetype size);
 
     QString m_block;
-    qsizetype m_used = 0;
+    qsizetype m_used = 0;  // of the current block
+    qsizetype m_taken = 0; // from the blocks before
 };
 
 } // namespace zorel::editor::format
