@@ -1,4 +1,5 @@
 // The note reader: markdown into documents.
+#include "editor/format/detail/parsed_note.h"
 #include "editor/format/markdown_reader.h"
 #include "editor/format/markdown_writer.h"
 
@@ -119,6 +120,17 @@ TEST(MarkdownReader, ReadsBytesAsTheirUtf16Conversion) {
     for (const QByteArray& note : notes)
         EXPECT_EQ(readMarkdownUtf8(note), readMarkdown(QString::fromUtf8(note)))
             << note.toStdString();
+}
+
+TEST(MarkdownReader, ConvertsALongNoteToUtf8AsAShortOne) {
+    // A long note is converted a part at a time: surrogate pairs at every offset against the
+    // parts (the pattern's length is odd), a lone high surrogate before a pair and a lone low
+    // one, all as QString::toUtf8 writes them.
+    const QString pattern = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("\U0001F600b") +
+                            QChar(0xDC00) + QStringLiteral("\n");
+    ASSERT_EQ(pattern.size(), 7);
+    const QString note = pattern.repeated(3'000'000 / pattern.size());
+    EXPECT_TRUE(preparedSource(note) == preparedSourceFromUtf8(note.toUtf8()));
 }
 
 TEST(MarkdownReader, TextOfADocumentStaysItsOwn) {

@@ -7,9 +7,11 @@
 #include "editor/format/detail/footnotes.h"
 #include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/link_destination.h"
+#include "editor/model/large_pages.h"
 
 #include <QList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -243,6 +245,27 @@ qsizetype startOfLine(const QByteArray& utf8, int line) {
     return at < 0 ? utf8.size() : at;
 }
 
+// The text as UTF-8, as QString::toUtf8 gives it. A long note's is converted a part at a
+// time into memory advised for large pages: toUtf8 takes room for three bytes a character at
+// once, and its pages are fresh, faulted in 4 KB at a time.
+QByteArray utf8Of(const QString& text) {
+    if (size_t(text.size()) * 3 < editor::detail::largePagesAdvisedFrom)
+        return text.toUtf8();
+    constexpr qsizetype partSize = 16 * 1024;
+    QByteArray utf8;
+    utf8.reserve(text.size() + text.size() / 2);
+    editor::detail::adviseLargePages(utf8.data(), size_t(utf8.capacity()));
+    const QStringView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = std::min(all.size(), start + partSize);
+        while (end < all.size() && all[end - 1].isHighSurrogate()) // a pair stays whole
+            ++end;
+        utf8 += all.sliced(start, end - start).toUtf8();
+        start = end;
+    }
+    return utf8;
+}
+
 } // namespace
 
 ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
@@ -252,7 +275,7 @@ ParsedNote::ParsedNote(qsizetype bytes, Footnotes footnotes)
       bytes(bytes) {}
 
 QByteArray preparedSource(const QString& markdown) {
-    return preparedSourceFromUtf8(markdown.toUtf8());
+    return preparedSourceFromUtf8(utf8Of(markdown));
 }
 
 QByteArray preparedSourceFromUtf8(QByteArray utf8) {
