@@ -33,15 +33,18 @@ bool isReorderable(MarkType type) {
 
 // White space as the reader sees it next to a delimiter: not a vertical tab, nor a line or
 // paragraph separator.
+// (Both are asked of most characters next to a delimiter: ASCII is told without Qt's tables.)
 bool isMarkdownSpace(QChar c) {
     const char16_t u = c.unicode();
-    return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r' || u == u' ' ||
-           c.category() == QChar::Separator_Space;
+    if (u < 0x80)
+        return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r' || u == u' ';
+    return c.category() == QChar::Separator_Space;
 }
 
 bool isMarkdownPunctuation(QChar c) {
-    if (c.unicode() < 0x80)
-        return c.isPrint() && !c.isLetterOrNumber() && c != u' ';
+    const char16_t u = c.unicode();
+    if (u < 0x80) // printable, and neither a letter, a digit nor the space
+        return u > u' ' && u < 0x7f && !c.isLetterOrNumber();
     return c.isPunct();
 }
 
