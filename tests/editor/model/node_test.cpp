@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace zorel::editor;
 using namespace zorel::editor::test;
@@ -219,4 +220,35 @@ TEST(NodeTest, NodesOutliveTheThreadThatMadeThem) {
     const Node copy = made->child(1);
     made.reset();
     EXPECT_EQ(copy, doc(ul(li(p("c")))).node.firstChild());
+}
+
+TEST(NodeTest, ALongDocumentsNodesGoOnAnyThread) {
+    // Nodes beyond a few megabytes come from slabs of large pages. Made on a thread that then
+    // ends, half of them go on a second thread while this one reads the other half, and
+    // nodes made after that take the memory that was given back.
+    constexpr int count = 200'000;
+    auto paragraph = [](int i) {
+        return Node::create(NodeType::Paragraph, {},
+                            Fragment::from(Node::text(QString::number(i))));
+    };
+    std::vector<Node> even;
+    std::vector<Node> odd;
+    std::thread([&] {
+        for (int i = 0; i < count; ++i)
+            (i % 2 ? odd : even).push_back(paragraph(i));
+    }).join();
+    auto oddKept = [&] {
+        int wrong = 0;
+        for (size_t i = 0; i < odd.size(); ++i)
+            wrong += odd[i].textContent() != QString::number(2 * int(i) + 1);
+        return wrong;
+    };
+    std::thread freeing([&] { even.clear(); });
+    EXPECT_EQ(oddKept(), 0);
+    freeing.join();
+    std::vector<Node> later;
+    for (int i = 0; i < count / 2; ++i)
+        later.push_back(paragraph(-i));
+    EXPECT_EQ(oddKept(), 0);
+    EXPECT_EQ(later.back().textContent(), QString::number(-(count / 2 - 1)));
 }
