@@ -79,6 +79,7 @@ TEST(NotePieces, ReadsNotesWhereBlocksMeetAsTheWholeNote) {
         "a\r\rb\r\r| c |\r| - |\r\rd <kbd>e</kbd>\r\rf",
         "<script>\n\na\n\n</script>\n\nb\n\n<!-- c -->\n\nd\n\n<?e\n\nf\n\n?>\n\ng",
         "<![CDATA[\n\na\n\n]]>\n\nb\n\n<!DOCTYPE\n\nc>\n\nd\n\n<div>\n\ne",
+        "<![cdata[\n\na\n\n]]>\n\nb\n\n<![CDaTA[\n\nc",
         "````\n```\n\na\n````\n\nb\n\n~~~\n\n~~~ c\n\nd\n\n~~~~\n\ne",
         "- a\n\n  b\n\n* c\n\nd\n\n10. e\n\nf\n\n    g\n\nh\n\n> i\n\n> j",
     };

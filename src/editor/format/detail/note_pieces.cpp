@@ -145,7 +145,7 @@ std::vector<QByteArrayView> htmlBlockEnds(QByteArrayView html) {
         return {"-->"};
     if (html.startsWith("<?"))
         return {"?>"};
-    if (html.startsWith("<![CDATA["))
+    if (startsWithCaseless(html, "<![CDATA[")) // cmark takes "<![cdata[" too
         return {"]]>"};
     if (html.startsWith("<!") && html.size() > 2 &&
         std::isalpha(static_cast<unsigned char>(html[2])))
