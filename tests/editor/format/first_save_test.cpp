@@ -119,6 +119,12 @@ const TextCase textCases[] = {
     // cmark drops a footnote definition that nothing refers to, and no reference can name
     // a label holding "[": the definition's text was lost on the first save.
     {"footnote_whose_label_no_reference_can_name", "[^a[r]: x", "[^a[r]: x"},
+    // A definition on a list item's first line was dropped with its text; one defined on a
+    // definition's first line was kept on its own as well, its text written twice.
+    {"footnote_defined_on_a_list_items_first_line",
+     "- [^a]: x\n- [^b]: y\n\n1. [^c]: z\n\n> * [^d]: w",
+     "- [^a]: x\n- [^b]: y\n\n1. [^c]: z\n\n> - [^d]: w"},
+    {"footnote_defined_inside_a_definition", "[^e]:[^f]:[^f]", "[^e]:[^f]:[^f]"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},
     // A footnote reference whose place cmark's columns miss kept its label only where the
     // definitions could be matched to cmark's numbers (an open fence had taken in the

@@ -7,10 +7,58 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace zorel::editor::format {
 
 namespace {
+
+// Where a line's text starts past the markers of the quotes and list items it is in.
+qsizetype afterContainerMarkers(QByteArrayView utf8, qsizetype at) {
+    const auto spaceAt = [&](qsizetype i) {
+        return i < utf8.size() && (utf8[i] == ' ' || utf8[i] == '\t');
+    };
+    while (at < utf8.size()) {
+        if (spaceAt(at) || utf8[at] == '>') {
+            ++at;
+        } else if ((utf8[at] == '-' || utf8[at] == '*' || utf8[at] == '+') && spaceAt(at + 1)) {
+            at += 2;
+        } else {
+            qsizetype digits = at;
+            while (digits < utf8.size() && digits - at < 9 && std::isdigit(uchar(utf8[digits])))
+                ++digits;
+            if (digits == at || digits >= utf8.size() ||
+                (utf8[digits] != '.' && utf8[digits] != ')') || !spaceAt(digits + 1))
+                break;
+            at = digits + 2;
+        }
+    }
+    return at;
+}
+
+// The label a line's "[^label]:" defines, at its place in the text.
+struct DefinedLabel {
+    qsizetype from;
+    qsizetype size;
+};
+
+std::optional<DefinedLabel> labelDefinedOnLine(QByteArrayView utf8, qsizetype line) {
+    const qsizetype at = afterContainerMarkers(utf8, line);
+    if (!utf8.sliced(at).startsWith("[^"))
+        return std::nullopt;
+    const qsizetype from = at + 2;
+    qsizetype end = from;
+    while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
+        ++end;
+    if (end == from || !utf8.sliced(end).startsWith("]:"))
+        return std::nullopt;
+    return DefinedLabel{from, end - from};
+}
+
+qsizetype nextLine(QByteArrayView utf8, qsizetype line) {
+    const qsizetype next = utf8.indexOf('\n', line);
+    return next < 0 ? utf8.size() : next + 1;
+}
 
 // A line that defines a footnote cmark would drop: one whose label a line before it defines
 // too, or one that no reference can name (a "[" in the label opens a bracket of its own,
@@ -24,30 +72,19 @@ struct DroppedLabel {
 std::vector<DroppedLabel> droppedLabels(const QByteArray& utf8, QSet<QString>& labels) {
     std::vector<DroppedLabel> dropped;
     int number = 1;
-    for (qsizetype line = 0; line < utf8.size(); ++number) {
-        qsizetype at = line;
-        while (at < utf8.size() && (utf8[at] == ' ' || utf8[at] == '\t' || utf8[at] == '>'))
-            ++at;
-        if (QByteArrayView(utf8).sliced(at).startsWith("[^")) {
-            const qsizetype from = at + 2;
-            qsizetype end = from;
-            while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
-                ++end;
-            if (end > from && QByteArrayView(utf8).sliced(end).startsWith("]:")) {
-                // Labels match without regard to case.
-                const QString label =
-                    QString::fromUtf8(utf8.sliced(from, end - from)).toCaseFolded();
-                const bool unnamable =
-                    std::any_of(utf8.begin() + from, utf8.begin() + end, [](char c) {
-                        return c == '[' || c == '\\' || c == '`' || c == '<';
-                    });
-                if (labels.contains(label) || unnamable)
-                    dropped.push_back({number, from, end - from});
-                labels.insert(label);
-            }
-        }
-        const qsizetype next = utf8.indexOf('\n', line);
-        line = next < 0 ? utf8.size() : next + 1;
+    for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line), ++number) {
+        const std::optional<DefinedLabel> defined = labelDefinedOnLine(utf8, line);
+        if (!defined)
+            continue;
+        // Labels match without regard to case.
+        const QString label =
+            QString::fromUtf8(utf8.sliced(defined->from, defined->size)).toCaseFolded();
+        const bool unnamable =
+            std::any_of(utf8.begin() + defined->from, utf8.begin() + defined->from + defined->size,
+                        [](char c) { return c == '[' || c == '\\' || c == '`' || c == '<'; });
+        if (labels.contains(label) || unnamable)
+            dropped.push_back({number, defined->from, defined->size});
+        labels.insert(label);
     }
     return dropped;
 }
@@ -112,28 +149,30 @@ QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
 }
 
 QByteArray referencesToEveryFootnote(const QByteArray& utf8) {
-    static const QRegularExpression definition(QStringLiteral(R"(^[ \t>]*\[\^([^\]\s]+)\]:)"),
-                                               QRegularExpression::MultilineOption);
-    QSet<QString> seen;
-    QString references;
-    for (auto it = definition.globalMatch(QString::fromUtf8(utf8)); it.hasNext();) {
-        const QString label = it.next().captured(1);
+    QSet<QByteArray> seen;
+    QByteArray references;
+    for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line)) {
+        const std::optional<DefinedLabel> defined = labelDefinedOnLine(utf8, line);
+        if (!defined)
+            continue;
+        const QByteArray label = utf8.sliced(defined->from, defined->size);
         if (seen.contains(label))
             continue;
         seen.insert(label);
-        references += QStringLiteral("[^") + label + u']';
+        references += "[^" + label + ']';
     }
-    return references.isEmpty() ? QByteArray() : "\n\n" + references.toUtf8();
+    return references.isEmpty() ? QByteArray() : "\n\n" + references;
 }
 
 namespace {
 
 bool holdsBlocks(cmark_node* node) {
     const int type = cmark_node_get_type(node);
-    return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
+    return type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM ||
+           type == CMARK_NODE_FOOTNOTE_DEFINITION;
 }
 
-// The quote or list item, or the document, whose lines hold the line.
+// The quote, list item or definition, or the document, whose lines hold the line.
 cmark_node* innermostContainerAt(cmark_node* root, int line) {
     cmark_node* container = root;
     for (cmark_node* child = cmark_node_first_child(container); child;) {
@@ -167,11 +206,13 @@ std::optional<std::vector<cmark_node*>> restoreFootnotes(cmark_node* root, int a
     cmark_node_free(added); // unlinks it
     for (cmark_node* definition : definitions)
         cmark_node_unlink(definition);
-    // In the order of the text, each back in the quote or list item it was written in,
-    // before the first block there that starts after it.
+    // In the order of the text, each back in the quote, list item or definition it was
+    // written in ("[^a]:[^b]: x" defines b inside a), before the first block there that
+    // starts after it.
     std::vector<cmark_node*> byLine = definitions;
     std::stable_sort(byLine.begin(), byLine.end(), [](cmark_node* a, cmark_node* b) {
-        return cmark_node_get_start_line(a) < cmark_node_get_start_line(b);
+        return std::pair(cmark_node_get_start_line(a), cmark_node_get_start_column(a)) <
+               std::pair(cmark_node_get_start_line(b), cmark_node_get_start_column(b));
     });
     for (cmark_node* definition : byLine) {
         const int line = cmark_node_get_start_line(definition);

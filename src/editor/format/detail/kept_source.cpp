@@ -503,8 +503,16 @@ QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const 
         m_lines = m_utf8.split('\n');
     const qsizetype label =
         first >= 1 && first <= m_lines.size() ? m_lines[first - 1].indexOf("[^") : -1;
-    return blockLines(first, cmark_node_get_end_line(definition),
-                      int(std::max<qsizetype>(label, 0)) + 1);
+    QByteArray text = blockLines(first, cmark_node_get_end_line(definition),
+                                 int(std::max<qsizetype>(label, 0)) + 1);
+    // The first line may carry a list item's marker, which the prefix rule keeps.
+    if (label > 0) {
+        const qsizetype firstLineEnd = text.indexOf('\n');
+        const qsizetype marker = text.indexOf("[^");
+        if (marker > 0 && (firstLineEnd < 0 || marker < firstLineEnd))
+            text.remove(0, marker);
+    }
+    return text;
 }
 
 QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
