@@ -383,6 +383,14 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node, cmark_node* block, int line
     return m_lines[line - 1].mid(first - 1, last - first + 1);
 }
 
+// A paragraph whose last line a table took as its header is read again by cmark on its own:
+// it has no lines, and the lines and columns of what it holds count from 0 within it, not
+// in the note. Nothing of it is looked for in the note's text, so that it reads the same
+// wherever it stands.
+bool SourceKeeper::hasPlaceInNote(cmark_node* block) {
+    return !block || cmark_node_get_start_line(block) > 0;
+}
+
 QByteArray SourceKeeper::sliceWhere(cmark_node* node,
                                     const std::function<bool(const QByteArray&)>& fits) const {
     // cmark does not count the line a backslash break (or a code span or tag over lines)
@@ -392,6 +400,8 @@ QByteArray SourceKeeper::sliceWhere(cmark_node* node,
     // another block is never looked at, where the same text could stand at the same place.
     constexpr int mostLinesBehind = 32;
     cmark_node* block = blockOfInline(node);
+    if (!hasPlaceInNote(block))
+        return {};
     const int lastLine = block ? cmark_node_get_end_line(block) : cmark_node_get_start_line(node);
     for (int behind = 0; behind <= mostLinesBehind; ++behind) {
         if (behind > 0 && cmark_node_get_start_line(node) + behind > lastLine)
@@ -538,7 +548,7 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
     // space before the paragraph's first line: the reference is the last one that starts at
     // or before the column on its line.
     const int line = cmark_node_get_start_line(reference);
-    if (line >= 1 && line <= m_lines.size()) {
+    if (hasPlaceInNote(blockOfInline(reference)) && line >= 1 && line <= m_lines.size()) {
         const QByteArray& text = m_lines[line - 1];
         const qsizetype from =
             std::min<qsizetype>(cmark_node_get_start_column(reference) - 1, text.size() - 1);

@@ -52,6 +52,7 @@ private:
     // The note's text at an inline node's place on one line, taking cmark's line number to
     // be `linesBehind` lines short; empty where that place is not on the note's lines.
     // `block` is the block the node stands in (none inside an image).
+    static bool hasPlaceInNote(cmark_node* block);
     QByteArray lineSlice(cmark_node* node, cmark_node* block, int linesBehind) const;
     // The first slice at the node's place that fits; empty if none does.
     QByteArray sliceWhere(cmark_node* node,
