@@ -58,43 +58,61 @@ bool startsWithEntityReference(QStringView text) {
            runThenSemicolon(2, 0, 31, [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); });
 }
 
+// How many characters escaping may add to the character at most.
+int mostAddedBy(QChar c) {
+    return c == u'<' || c == u'>' ? 3 : 1; // "&lt;", "&gt;"; a backslash
+}
+
 void appendEscaped(QString& out, QStringView text) {
-    qsizetype plainFrom = 0; // start of the characters not yet copied
+    qsizetype mostAdded = 0;
+    for (const QChar c : text)
+        if (needsEscaping(c))
+            mostAdded += mostAddedBy(c);
+    if (mostAdded == 0) {
+        out += text;
+        return;
+    }
+    // Written in place into room for the most it can take, as appending a character or a few
+    // at a time costs more than the characters.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() + mostAdded);
+    QChar* const begin = out.data() + start;
+    QChar* to = begin;
+    auto put = [&](QStringView part) { to = std::copy(part.begin(), part.end(), to); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!needsEscaping(c))
+        if (!needsEscaping(c)) {
+            *to++ = c;
             continue;
-        out += text.sliced(plainFrom, i - plainFrom);
-        plainFrom = i + 1;
+        }
         switch (c.unicode()) {
         case u'<':
-            out += QLatin1String("&lt;");
+            put(u"&lt;");
             break;
         case u'>':
-            out += QLatin1String("&gt;");
+            put(u"&gt;");
             break;
         case u'_':
             // Only an underscore between two letters or digits can neither open nor close
             // emphasis; next to another underscore it may, once that one is escaped.
-            if (i > 0 && i + 1 < text.size() && isAsciiLetterOrDigit(text[i - 1]) &&
-                isAsciiLetterOrDigit(text[i + 1]))
-                out += c;
-            else
-                out += QLatin1String("\\_");
+            if (!(i > 0 && i + 1 < text.size() && isAsciiLetterOrDigit(text[i - 1]) &&
+                  isAsciiLetterOrDigit(text[i + 1])))
+                *to++ = u'\\';
+            *to++ = c;
             break;
         case u'&':
             // Text that looks like an entity reference would read back as its character.
             if (startsWithEntityReference(text.sliced(i)))
-                out += u'\\';
-            out += c;
+                *to++ = u'\\';
+            *to++ = c;
             break;
         default: // ` * \ ~ [ ]
-            out += u'\\';
-            out += c;
+            *to++ = u'\\';
+            *to++ = c;
             break;
         }
     }
-    out += text.sliced(plainFrom);
+    out.truncate(start + (to - begin));
 }
 
 } // namespace
