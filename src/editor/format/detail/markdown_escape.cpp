@@ -205,7 +205,51 @@ qsizetype lineStartEscapeAt(QStringView text) {
     return match.hasMatch() ? match.capturedEnd() : -1;
 }
 
+namespace {
+
+// The names of the tags that open an HTML block below, in lower case.
+constexpr std::array<std::string_view, 66> blockTagNames{
+    "address",  "article",  "aside",    "base",       "basefont", "blockquote", "body",   "caption",
+    "center",   "col",      "colgroup", "dd",         "details",  "dialog",     "dir",    "div",
+    "dl",       "dt",       "fieldset", "figcaption", "figure",   "footer",     "form",   "frame",
+    "frameset", "h1",       "h2",       "h3",         "h4",       "h5",         "h6",     "head",
+    "header",   "hr",       "html",     "iframe",     "legend",   "li",         "link",   "main",
+    "menu",     "menuitem", "nav",      "noframes",   "ol",       "optgroup",   "option", "p",
+    "param",    "section",  "source",   "summary",    "table",    "tbody",      "td",     "tfoot",
+    "th",       "thead",    "title",    "tr",         "track",    "ul",         "script", "pre",
+    "style",    "textarea"};
+
+// Whether the text may open an HTML block at all: the patterns below are costly, and most
+// text that starts with "<" is an inline tag. Only a name in ASCII that no block tag has is
+// ruled out; anything else (a name with other letters may match one without case) is left to
+// the patterns.
+bool mayOpenHtmlBlock(QStringView text) {
+    if (text.size() < 2 || text[0] != u'<')
+        return false;
+    const qsizetype nameStart = text[1] == u'/' ? 2 : 1;
+    if (nameStart == 1 && (text[1] == u'!' || text[1] == u'?'))
+        return true;
+    std::array<char, 12> name{};
+    size_t length = 0;
+    for (qsizetype i = nameStart; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return true;
+        if (!isAsciiLetterOrDigit(QChar(c)))
+            break;
+        if (length == name.size())
+            return false; // longer than every name
+        name[length++] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    const std::string_view found(name.data(), length);
+    return std::find(blockTagNames.begin(), blockTagNames.end(), found) != blockTagNames.end();
+}
+
+} // namespace
+
 bool opensHtmlBlockInParagraph(const QString& text) {
+    if (!mayOpenHtmlBlock(text))
+        return false;
     static const QRegularExpression opener(
         QStringLiteral("^(?:<!--|<\\?|<![A-Za-z]|<!\\[CDATA\\[|<(?:script|pre|style|textarea)"
                        "(?:[\\s>]|$)|</?(?:address|article|aside|base|basefont|blockquote|body|"
@@ -227,7 +271,10 @@ bool opensHtmlBlock(const QString& line) {
         QStringLiteral("^(?:<[A-Za-z][A-Za-z0-9-]*(?:\\s+[A-Za-z_:][A-Za-z0-9_.:-]*(?:\\s*=\\s*"
                        "(?:[^\\s\"'=<>`]+|'[^']*'|\"[^\"]*\"))?)*\\s*/?>|</[A-Za-z][A-Za-z0-9-]*"
                        "\\s*>)\\s*$"));
-    return opensHtmlBlockInParagraph(line) || tagAlone.match(line).hasMatch();
+    // A tag alone ends with ">" and white space at most (told from other ASCII only).
+    const char16_t last = line.isEmpty() ? u'\0' : line.back().unicode();
+    const bool mayBeTagAlone = last >= 0x80 || last == u'>' || last <= u' ';
+    return opensHtmlBlockInParagraph(line) || (mayBeTagAlone && tagAlone.match(line).hasMatch());
 }
 
 QString firstLine(const QString& text) {
