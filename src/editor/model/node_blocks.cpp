@@ -83,16 +83,23 @@ private:
     int m_blockCount;
 };
 
+// A block counts the memory in use in it, and goes when none is. While a thread takes from it,
+// the thread holds more than the block can ever hand out, and settles what it took when it
+// lets go: no atomic operation for each allocation.
+constexpr int heldByThread = 1 << 30;
+static_assert(blockSize / alignment < size_t(heldByThread));
+
 struct Block {
     explicit Block(Slab* slab) : slab(slab) {}
-    std::atomic<int> live{1};
+    std::atomic<int> live{heldByThread};
     Slab* slab;
 };
 
 constexpr size_t headerSize = (sizeof(Block) + alignment - 1) & ~(alignment - 1);
 
-void drop(Block* block) {
-    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+// Drops `count` of the block's uses; the block goes with the last.
+void drop(Block* block, int count) {
+    if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
         Slab* slab = block->slab;
         block->~Block();
         slab->dropBlocks(1);
@@ -103,6 +110,7 @@ void drop(Block* block) {
 struct Current {
     Block* block = nullptr;
     size_t used = 0;
+    int taken = 0; // allocations from the block
     Slab* slab = nullptr;
     int blocksTaken = 0; // of the slab
     Current() = default;
@@ -116,7 +124,7 @@ struct Current {
     }
     void dropBlock() {
         if (block)
-            drop(std::exchange(block, nullptr));
+            drop(std::exchange(block, nullptr), heldByThread - taken);
     }
     Block* nextBlock() {
         if (!slab || blocksTaken == slab->blockCount()) {
@@ -138,8 +146,9 @@ void* NodeBlocks::allocate(size_t size) {
         current.dropBlock();
         current.block = current.nextBlock(); // held by the thread until it is full
         current.used = headerSize;
+        current.taken = 0;
     }
-    current.block->live.fetch_add(1, std::memory_order_relaxed);
+    ++current.taken;
     void* memory = reinterpret_cast<char*>(current.block) + current.used;
     current.used += size;
     return memory;
@@ -151,7 +160,8 @@ void NodeBlocks::release(void* memory) noexcept {
         return;
     }
     drop(reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) &
-                                  ~std::uintptr_t(blockSize - 1)));
+                                  ~std::uintptr_t(blockSize - 1)),
+         1);
 }
 
 } // namespace zorel::editor::detail
