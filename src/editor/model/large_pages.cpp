@@ -43,6 +43,22 @@ void adviseLargePages(void* begin, size_t size) noexcept {
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+void populatePages(void* begin, size_t size) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    // The whole pages within the range; a kernel without the advice refuses it, and the
+    // pages are faulted in one at a time as before.
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t pageSize = 4096;
+    const std::uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t end = (start + size) & ~(pageSize - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)size;
+#endif
+}
+
 #else
 
 void* allocateLargePage() noexcept {
@@ -54,6 +70,8 @@ void freeLargePage(void* memory) noexcept {
 }
 
 void adviseLargePages(void*, size_t) noexcept {}
+
+void populatePages(void*, size_t) noexcept {}
 
 #endif
 

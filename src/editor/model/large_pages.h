@@ -21,4 +21,8 @@ void freeLargePage(void* memory) noexcept;
 void adviseLargePages(void* begin, size_t size) noexcept;
 constexpr size_t largePagesAdvisedFrom = 8 * 1024 * 1024;
 
+// Faults in the small pages of [begin, begin + size), memory the caller owns and is about to
+// fill, in one system call: about half the cost of a fault for each page.
+void populatePages(void* begin, size_t size) noexcept;
+
 } // namespace zorel::editor::detail

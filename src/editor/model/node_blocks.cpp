@@ -50,6 +50,7 @@ public:
         void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSmallSlab);
         if (!memory)
             throw std::bad_alloc();
+        populatePages(memory, blockSize * blocksPerSmallSlab); // it fills from its start
         return new Slab(memory, blocksPerSmallSlab);
     }
 
