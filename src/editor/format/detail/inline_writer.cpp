@@ -85,6 +85,30 @@ QString escapeDestination(const QString& href) {
     return escaped;
 }
 
+// What closes a link: "](", its address and title, ")". A note's links go to a few addresses
+// over and over, and escaping one costs far more than finding it among the last few.
+QString linkTail(const Mark& link) {
+    struct Written {
+        QString href;
+        QJsonValue title;
+        QString tail;
+    };
+    thread_local std::array<Written, 8> recent;
+    thread_local size_t next = 0;
+    const QString href = link.attrs.value(QLatin1String("href")).toString();
+    const QJsonValue title = link.attrs.value(QLatin1String("title"));
+    for (const Written& written : recent)
+        if (written.href == href && written.title == title && !written.tail.isNull())
+            return written.tail;
+    QString tail = QStringLiteral("](") + escapeDestination(href);
+    if (title.isString())
+        tail += quotedTitle(title.toString());
+    tail += u')';
+    recent[next] = {href, title, tail};
+    next = (next + 1) % recent.size();
+    return tail;
+}
+
 // The longest run of backticks that cmark reads as a code span's delimiter.
 constexpr int longestCodeDelimiter = 80;
 
@@ -744,16 +768,9 @@ private:
                 continue;
             }
             switch (mark.type) {
-            case MarkType::Link: {
-                QString tail =
-                    QStringLiteral("](") +
-                    escapeDestination(mark.attrs.value(QLatin1String("href")).toString());
-                const QJsonValue title = mark.attrs.value(QLatin1String("title"));
-                if (title.isString())
-                    tail += quotedTitle(title.toString());
-                emitToken(tail + u')');
+            case MarkType::Link:
+                emitToken(linkTail(mark));
                 break;
-            }
             case MarkType::Bold:
             case MarkType::Italic:
             case MarkType::Strike:
