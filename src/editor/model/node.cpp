@@ -17,12 +17,7 @@ namespace zorel::editor {
 
 namespace {
 
-// A mark set shared by the nodes that carry it: most of a document's text carries one of a
-// handful of sets.
-struct SharedMarks : detail::SharedCount {
-    explicit SharedMarks(MarkSet set) : set(std::move(set)) {}
-    MarkSet set;
-};
+using detail::SharedMarks;
 
 void releaseMarks(const SharedMarks* marks) {
     if (marks && marks->release())
@@ -111,44 +106,11 @@ template <typename Data> void deleteNodeData(const Data* data) {
     detail::NodeBlocks::release(const_cast<Data*>(data));
 }
 
-// A node's data: a text node holds its text, a leaf its attributes, any other node its
-// attributes and content.
-struct NodeData : detail::SharedCount {
-    NodeData(NodeType type, const SharedMarks* marks) : type(type), marks(marks) {}
-    ~NodeData() { releaseMarks(marks); }
-    NodeData(const NodeData&) = delete;
-    NodeData& operator=(const NodeData&) = delete;
-
-    NodeType type;
-    const SharedMarks* marks; // none for no marks
-};
-
-struct TextData : NodeData {
-    TextData(QString text, const SharedMarks* marks)
-        : NodeData(NodeType::Text, marks), text(std::move(text)) {}
-    QString text;
-};
-
-struct LeafData : NodeData {
-    LeafData(NodeType type, Attrs attrs, const SharedMarks* marks)
-        : NodeData(type, marks), attrs(std::move(attrs)) {}
-    Attrs attrs;
-};
-
-struct BranchData : LeafData {
-    BranchData(NodeType type, Attrs attrs, Fragment content, const SharedMarks* marks)
-        : LeafData(type, std::move(attrs), marks), content(std::move(content)) {}
-    Fragment content;
-};
-
-constinit const Fragment noContent;
-constinit const QString noText;
-const Attrs noAttrs;
-const MarkSet noMarks;
-
-const NodeData& nodeData(const detail::SharedCount* data) {
-    return *static_cast<const NodeData*>(data);
-}
+using detail::BranchData;
+using detail::LeafData;
+using detail::NodeData;
+using detail::nodeData;
+using detail::TextData;
 
 // ---- Fragment storage ----
 
@@ -238,6 +200,19 @@ ChildArray* moveChildren(std::vector<Node>& children, size_t start, size_t end) 
 }
 
 } // namespace
+
+namespace detail {
+
+constinit const Fragment noContent;
+constinit const QString noText;
+const Attrs noAttrs;
+const MarkSet noMarks;
+
+NodeData::~NodeData() {
+    releaseMarks(marks);
+}
+
+} // namespace detail
 
 void Fragment::destroy(const detail::SharedCount* storage) noexcept {
     if (childStorage(storage)->chunked())
@@ -582,34 +557,6 @@ std::optional<Node> Node::createAndFill(NodeType type, const Attrs& attrs, const
     if (!after)
         return std::nullopt;
     return create(type, attrs, filled.append(*after), marks);
-}
-
-NodeType Node::type() const {
-    return nodeData(m_data).type;
-}
-const Attrs& Node::attrs() const {
-    const NodeData& data = nodeData(m_data);
-    return data.type == NodeType::Text ? noAttrs : static_cast<const LeafData&>(data).attrs;
-}
-const Fragment& Node::content() const {
-    const NodeData& data = nodeData(m_data);
-    return isLeafType(data.type) ? noContent : static_cast<const BranchData&>(data).content;
-}
-const MarkSet& Node::marks() const {
-    const SharedMarks* marks = nodeData(m_data).marks;
-    return marks ? marks->set : noMarks;
-}
-const QString& Node::textValue() const {
-    const NodeData& data = nodeData(m_data);
-    return data.type == NodeType::Text ? static_cast<const TextData&>(data).text : noText;
-}
-int Node::nodeSize() const {
-    const NodeData& data = nodeData(m_data);
-    if (data.type == NodeType::Text)
-        return int(static_cast<const TextData&>(data).text.size());
-    if (isLeafType(data.type))
-        return 1;
-    return static_cast<const BranchData&>(data).content.size() + 2;
 }
 
 Node Node::copy(const Fragment& content) const {

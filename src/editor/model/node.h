@@ -215,3 +215,6 @@ struct ReplaceError : std::exception {
 };
 
 } // namespace zorel::editor
+
+// The accessors of Node, inline.
+#include "editor/model/node_data.h" // IWYU pragma: export

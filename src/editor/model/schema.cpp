@@ -59,12 +59,6 @@ bool isPlainTextBlockType(NodeType type) {
     return type == NodeType::CodeBlock || type == NodeType::SourceBlock;
 }
 
-bool isLeafType(NodeType type) {
-    return type == NodeType::Text || type == NodeType::HardBreak ||
-           type == NodeType::HorizontalRule || type == NodeType::Image ||
-           type == NodeType::InlineSource;
-}
-
 bool isBlockGroup(NodeType type) {
     return std::find(blockTypes.begin(), blockTypes.end(), type) != blockTypes.end();
 }

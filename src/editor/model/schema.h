@@ -48,7 +48,11 @@ bool isInlineType(NodeType type);
 bool isTextblockType(NodeType type);
 // Text blocks of plain text kept exactly as typed, line feeds and all: code and source.
 bool isPlainTextBlockType(NodeType type);
-bool isLeafType(NodeType type);
+inline bool isLeafType(NodeType type) {
+    return type == NodeType::Text || type == NodeType::HardBreak ||
+           type == NodeType::HorizontalRule || type == NodeType::Image ||
+           type == NodeType::InlineSource;
+}
 bool isBlockGroup(NodeType type);
 bool isListType(NodeType type);
 // Defining nodes survive when all of their content is replaced (the new content goes inside).
