@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include <QHashFunctions>
@@ -57,20 +58,25 @@ public:
     const SharedMarks* share(MarkSet set) {
         if (set.isEmpty())
             return nullptr;
-        for (const Entry& entry : m_entries) {
-            if (entry.begin == set.constData() && entry.size == set.size()) {
-                entry.marks->retain();
-                return entry.marks;
-            }
+        // The entry last found for a list at this address, if it is still that list's.
+        quint8& lastFound = m_byAddress[addressSlot(set.constData())];
+        if (const Entry& entry = m_entries[lastFound];
+            entry.begin == set.constData() && entry.size == set.size()) {
+            entry.marks->retain();
+            return entry.marks;
         }
-        // A set made again (a link's, or marks nested in another order) is shared too.
+        // A set made again (a link's, or marks nested in another order) is shared too, as is
+        // a list whose address another took the slot of.
         const size_t hash = hashOf(set);
-        for (const Entry& entry : m_entries) {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const Entry& entry = m_entries[i];
             if (entry.marks && entry.hash == hash && entry.marks->set == set) {
+                lastFound = quint8(i);
                 entry.marks->retain();
                 return entry.marks;
             }
         }
+        lastFound = quint8(m_next);
         Entry& entry = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
         releaseMarks(entry.marks);
@@ -80,6 +86,11 @@ public:
     }
 
 private:
+    static size_t addressSlot(const Mark* begin) {
+        const auto address = reinterpret_cast<std::uintptr_t>(begin);
+        return (address >> 4 ^ address >> 10) % slotCount;
+    }
+
     struct Entry {
         const Mark* begin = nullptr;
         qsizetype size = 0;
@@ -88,6 +99,9 @@ private:
     };
     std::array<Entry, 64> m_entries;
     size_t m_next = 0;
+    // The runs of a text block share lists, which are found again by address at once.
+    static constexpr size_t slotCount = 256;
+    std::array<quint8, slotCount> m_byAddress{};
 };
 
 const SharedMarks* shareMarks(MarkSet set) {
