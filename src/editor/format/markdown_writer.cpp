@@ -225,6 +225,15 @@ bool writesNothing(const Node& block) {
     return block.type() == NodeType::Paragraph && !hasVisibleText(block.content());
 }
 
+// The sibling before the block that writes something, if any: one that writes nothing
+// leaves the blocks around it side by side.
+const Node* writtenBefore(const Node& parent, int index) {
+    for (int before = index - 1; before >= 0; --before)
+        if (!writesNothing(parent.child(before)))
+            return &parent.child(before);
+    return nullptr;
+}
+
 // Whether some item of the list holds two blocks that cannot follow each other without a
 // blank line: the list then reads back loose, so it is written loose at once.
 bool needsBlankLines(const Node& list) {
@@ -379,11 +388,8 @@ private:
             // in an item, its indent would move where the item's content starts.
             const bool firstInItem = parent.type() == NodeType::ListItem &&
                                      (index == 0 || (index == 1 && writesNothing(parent.child(0))));
-            // The block before it is the last one that writes something.
-            int before = index - 1;
-            while (before >= 0 && writesNothing(parent.child(before)))
-                --before;
-            if ((before >= 0 && isList(parent.child(before))) || firstInItem)
+            const Node* before = writtenBefore(parent, index);
+            if ((before && isList(*before)) || firstInItem)
                 text.remove(0, leadingSpaces(text));
             if (block.attrs().value(QLatin1String("kind")).toString() == u"table")
                 text = withTableStartKept(text);
@@ -418,11 +424,17 @@ private:
         constexpr qint64 largestItemNumber = 999'999'999;
         const auto itemNumber = [&](int item) { return std::min(first + item, largestItemNumber); };
         if (ordered) {
-            // Ordered lists right after ordered lists alternate their delimiter, so that
-            // each reads back as a list of its own.
+            // Ordered lists right after ordered lists (or with only blocks that write
+            // nothing between) alternate their delimiter, so that each reads back as a list
+            // of its own.
             int before = 0;
-            for (int i = index - 1; i >= 0 && parent.child(i).type() == NodeType::OrderedList; --i)
+            for (int i = index - 1; i >= 0; --i) {
+                if (writesNothing(parent.child(i)))
+                    continue;
+                if (parent.child(i).type() != NodeType::OrderedList)
+                    break;
                 ++before;
+            }
             if (before % 2 == 1)
                 delimiter = QStringLiteral(") ");
             first = std::clamp<qint64>(list.attrs().value(QLatin1String("start")).toInteger(1), 1,
@@ -477,7 +489,8 @@ private:
         if (m_bulletAtDepth.size() <= depth)
             m_bulletAtDepth.resize(depth + 1);
         QChar bullet = u'-';
-        if (index > 0 && parent.child(index - 1).type() == NodeType::BulletList)
+        const Node* before = writtenBefore(parent, index);
+        if (before && before->type() == NodeType::BulletList)
             bullet = m_bulletAtDepth[depth] == u'-' ? u'*' : u'-';
         else if (markersBeforeOnFirstLine(bullet) >= 2)
             bullet = u'*';

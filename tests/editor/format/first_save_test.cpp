@@ -59,6 +59,10 @@ const TextCase textCases[] = {
     {"emphasis_opening_where_other_closes", "_;<b>(_#", "*;**(***<strong>#</strong>"},
     {"emphasis_that_would_move_into_a_link", "b<b><http:>?", "b<strong>[http:](http:)?</strong>"},
     {"hard_break_at_the_start_of_a_heading", "# <br>-", "# -"},
+    // A paragraph of a break alone writes nothing: the lists around it meet, and take
+    // other markers to stay two lists.
+    {"lists_around_a_paragraph_that_writes_nothing", "1.\n<br>\n\n3)\n\n<br>\n\n- a\n<br>\n\n- b",
+     "1.\n\n\n3)\n\n- a\n\n\n* b"},
     {"underline_of_white_space_at_the_end_of_bold", "<b>=<u> </b>x", "**=**<u> x</u>"},
     // Found by fuzzing: the strike's delimiter moved past the bold one, across the nesting.
     // A text style closing after a run closes the strike inside it there too: the strike
