@@ -129,6 +129,12 @@ const TextCase textCases[] = {
      "- [^a]: x\n- [^b]: y\n\n1. [^c]: z\n\n> * [^d]: w",
      "- [^a]: x\n- [^b]: y\n\n1. [^c]: z\n\n> - [^d]: w"},
     {"footnote_defined_inside_a_definition", "[^e]:[^f]:[^f]", "[^e]:[^f]:[^f]"},
+    // The nested definition is the first of its label: a reference to it named the outer
+    // one, and a later definition of its label was dropped.
+    {"reference_to_a_footnote_defined_inside_a_definition", "[^e]: - [^f]: b\n[^f]: c\n\nx[^e][^f]",
+     "[^e]: - [^f]: b\n\n[^f]: c\n\nx[^e][^f]"},
+    {"footnote_defined_again_after_one_inside_a_definition", "[^e]:[^f]:\n[^f]: x\n[^f]: y",
+     "[^e]:[^f]:\n\n[^f]: x\n\n[^f]: y"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},
     // A footnote reference whose place cmark's columns miss kept its label only where the
     // definitions could be matched to cmark's numbers (an open fence had taken in the

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cctype>
@@ -36,23 +37,27 @@ qsizetype afterContainerMarkers(QByteArrayView utf8, qsizetype at) {
     return at;
 }
 
-// The label a line's "[^label]:" defines, at its place in the text.
+// The labels a line's "[^label]:" defines, at their places in the text: a definition may
+// open another at the start of its text ("[^a]: [^b]: x" defines b inside a), in a list
+// item or quote of its own too.
 struct DefinedLabel {
     qsizetype from;
     qsizetype size;
 };
 
-std::optional<DefinedLabel> labelDefinedOnLine(QByteArrayView utf8, qsizetype line) {
-    const qsizetype at = afterContainerMarkers(utf8, line);
-    if (!utf8.sliced(at).startsWith("[^"))
-        return std::nullopt;
-    const qsizetype from = at + 2;
-    qsizetype end = from;
-    while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
-        ++end;
-    if (end == from || !utf8.sliced(end).startsWith("]:"))
-        return std::nullopt;
-    return DefinedLabel{from, end - from};
+QVarLengthArray<DefinedLabel, 1> labelsDefinedOnLine(QByteArrayView utf8, qsizetype line) {
+    QVarLengthArray<DefinedLabel, 1> labels;
+    for (qsizetype at = afterContainerMarkers(utf8, line); utf8.sliced(at).startsWith("[^");) {
+        const qsizetype from = at + 2;
+        qsizetype end = from;
+        while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
+            ++end;
+        if (end == from || !utf8.sliced(end).startsWith("]:"))
+            break;
+        labels.append({from, end - from});
+        at = afterContainerMarkers(utf8, end + 2);
+    }
+    return labels;
 }
 
 qsizetype nextLine(QByteArrayView utf8, qsizetype line) {
@@ -73,18 +78,17 @@ std::vector<DroppedLabel> droppedLabels(const QByteArray& utf8, QSet<QString>& l
     std::vector<DroppedLabel> dropped;
     int number = 1;
     for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line), ++number) {
-        const std::optional<DefinedLabel> defined = labelDefinedOnLine(utf8, line);
-        if (!defined)
-            continue;
-        // Labels match without regard to case.
-        const QString label =
-            QString::fromUtf8(utf8.sliced(defined->from, defined->size)).toCaseFolded();
-        const bool unnamable =
-            std::any_of(utf8.begin() + defined->from, utf8.begin() + defined->from + defined->size,
-                        [](char c) { return c == '[' || c == '\\' || c == '`' || c == '<'; });
-        if (labels.contains(label) || unnamable)
-            dropped.push_back({number, defined->from, defined->size});
-        labels.insert(label);
+        for (const DefinedLabel& defined : labelsDefinedOnLine(utf8, line)) {
+            // Labels match without regard to case.
+            const QString label =
+                QString::fromUtf8(utf8.sliced(defined.from, defined.size)).toCaseFolded();
+            const bool unnamable =
+                std::any_of(utf8.begin() + defined.from, utf8.begin() + defined.from + defined.size,
+                            [](char c) { return c == '[' || c == '\\' || c == '`' || c == '<'; });
+            if (labels.contains(label) || unnamable)
+                dropped.push_back({number, defined.from, defined.size});
+            labels.insert(label);
+        }
     }
     return dropped;
 }
@@ -152,16 +156,22 @@ QByteArray referencesToEveryFootnote(const QByteArray& utf8) {
     QSet<QByteArray> seen;
     QByteArray references;
     for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line)) {
-        const std::optional<DefinedLabel> defined = labelDefinedOnLine(utf8, line);
-        if (!defined)
-            continue;
-        const QByteArray label = utf8.sliced(defined->from, defined->size);
-        if (seen.contains(label))
-            continue;
-        seen.insert(label);
-        references += "[^" + label + ']';
+        for (const DefinedLabel& defined : labelsDefinedOnLine(utf8, line)) {
+            const QByteArray label = utf8.sliced(defined.from, defined.size);
+            if (seen.contains(label))
+                continue;
+            seen.insert(label);
+            references += "[^" + label + ']';
+        }
     }
     return references.isEmpty() ? QByteArray() : "\n\n" + references;
+}
+
+std::vector<QByteArray> footnoteLabelsOpenedOnLine(QByteArrayView line) {
+    std::vector<QByteArray> labels;
+    for (const DefinedLabel& defined : labelsDefinedOnLine(line, 0))
+        labels.push_back(line.sliced(defined.from, defined.size).toByteArray());
+    return labels;
 }
 
 namespace {

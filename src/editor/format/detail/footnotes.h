@@ -24,6 +24,10 @@ QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8);
 // when the text defines none.
 QByteArray referencesToEveryFootnote(const QByteArray& utf8);
 
+// The labels of the definitions a line opens, outermost first ("- [^a]: [^b]: x" opens a,
+// and b inside it).
+std::vector<QByteArray> footnoteLabelsOpenedOnLine(QByteArrayView line);
+
 // Takes out the added paragraph (which starts on `addedLine`) and puts the definitions back
 // in their places, in the quote or list item that holds their lines. Gives the definitions in
 // cmark's numbering (the order references first name them); no value when the added paragraph is

@@ -1,8 +1,10 @@
 #include "editor/format/detail/kept_source.h"
 
+#include "editor/format/detail/footnotes.h"
 #include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/markdown_escape.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 
@@ -219,11 +221,34 @@ SourceKeeper::SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store
     : m_utf8(utf8), m_store(store), m_mem(mem), m_table(cmark_find_syntax_extension("table")) {}
 
 void SourceKeeper::nameFootnotes(const std::vector<cmark_node*>& definitions) {
-    static const QRegularExpression label(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    // Definitions that start on one line are nested, each in the one before it: their
+    // columns give their order among the labels the line opens.
+    QHash<int, std::vector<int>> columnsOnLine;
+    for (cmark_node* definition : definitions)
+        columnsOnLine[cmark_node_get_start_line(definition)].push_back(
+            cmark_node_get_start_column(definition));
+    for (auto& columns : columnsOnLine)
+        std::sort(columns.begin(), columns.end());
     for (cmark_node* definition : definitions) {
-        const QByteArray first = blockLines(cmark_node_get_start_line(definition),
-                                            cmark_node_get_start_line(definition), 1);
-        m_footnoteLabels.push_back(label.match(QString::fromUtf8(first)).captured(1).toUtf8());
+        const int line = cmark_node_get_start_line(definition);
+        const std::vector<int>& columns = columnsOnLine[line];
+        const size_t depth = size_t(std::lower_bound(columns.begin(), columns.end(),
+                                                     cmark_node_get_start_column(definition)) -
+                                    columns.begin());
+        const std::vector<QByteArray> labels = line >= 1 && line <= m_lines.size()
+                                                   ? footnoteLabelsOpenedOnLine(m_lines[line - 1])
+                                                   : std::vector<QByteArray>();
+        if (depth < labels.size()) {
+            m_footnoteLabels.push_back(labels[depth]);
+            continue;
+        }
+        // Not where a line's definitions open: the first label defined on it.
+        static const QRegularExpression anyLabel(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
+        const QString text =
+            line >= 1 && line <= m_lines.size() ? QString::fromUtf8(m_lines[line - 1]) : QString();
+        m_footnoteLabels.push_back(anyLabel.match(text).captured(1).toUtf8());
     }
 }
 
