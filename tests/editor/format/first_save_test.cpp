@@ -133,6 +133,8 @@ const TextCase textCases[] = {
     // one, and a later definition of its label was dropped.
     {"reference_to_a_footnote_defined_inside_a_definition", "[^e]: - [^f]: b\n[^f]: c\n\nx[^e][^f]",
      "[^e]: - [^f]: b\n\n[^f]: c\n\nx[^e][^f]"},
+    {"reference_to_a_footnote_inside_a_definition_no_reference_can_name", "[^f]\n[^[]:[^f]:r",
+     "[^f]\n\n[^[]:[^f]:r"},
     {"footnote_defined_again_after_one_inside_a_definition", "[^e]:[^f]:\n[^f]: x\n[^f]: y",
      "[^e]:[^f]:\n\n[^f]: x\n\n[^f]: y"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},

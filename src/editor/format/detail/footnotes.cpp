@@ -167,11 +167,12 @@ QByteArray referencesToEveryFootnote(const QByteArray& utf8) {
     return references.isEmpty() ? QByteArray() : "\n\n" + references;
 }
 
-std::vector<QByteArray> footnoteLabelsOpenedOnLine(QByteArrayView line) {
-    std::vector<QByteArray> labels;
+QByteArray footnoteLabelOpenedBefore(QByteArrayView line, int column) {
+    QByteArray label;
     for (const DefinedLabel& defined : labelsDefinedOnLine(line, 0))
-        labels.push_back(line.sliced(defined.from, defined.size).toByteArray());
-    return labels;
+        if (defined.from < column - 1)
+            label = line.sliced(defined.from, defined.size).toByteArray();
+    return label;
 }
 
 namespace {

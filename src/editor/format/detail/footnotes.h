@@ -24,9 +24,10 @@ QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8);
 // when the text defines none.
 QByteArray referencesToEveryFootnote(const QByteArray& utf8);
 
-// The labels of the definitions a line opens, outermost first ("- [^a]: [^b]: x" opens a,
-// and b inside it).
-std::vector<QByteArray> footnoteLabelsOpenedOnLine(QByteArrayView line);
+// The label of the innermost definition the line opens before the column (from 1): cmark
+// gives a definition the column where its text starts, and "- [^a]: [^b]: x" opens a, and
+// b inside it. Empty when the line opens none there.
+QByteArray footnoteLabelOpenedBefore(QByteArrayView line, int column);
 
 // Takes out the added paragraph (which starts on `addedLine`) and puts the definitions back
 // in their places, in the quote or list item that holds their lines. Gives the definitions in

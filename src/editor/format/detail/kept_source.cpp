@@ -4,7 +4,6 @@
 #include "editor/format/detail/inline_html_scope.h"
 #include "editor/format/detail/markdown_escape.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 
@@ -223,32 +222,16 @@ SourceKeeper::SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store
 void SourceKeeper::nameFootnotes(const std::vector<cmark_node*>& definitions) {
     if (m_lines.isEmpty())
         m_lines = m_utf8.split('\n');
-    // Definitions that start on one line are nested, each in the one before it: their
-    // columns give their order among the labels the line opens.
-    QHash<int, std::vector<int>> columnsOnLine;
-    for (cmark_node* definition : definitions)
-        columnsOnLine[cmark_node_get_start_line(definition)].push_back(
-            cmark_node_get_start_column(definition));
-    for (auto& columns : columnsOnLine)
-        std::sort(columns.begin(), columns.end());
+    static const QRegularExpression anyLabel(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
     for (cmark_node* definition : definitions) {
         const int line = cmark_node_get_start_line(definition);
-        const std::vector<int>& columns = columnsOnLine[line];
-        const size_t depth = size_t(std::lower_bound(columns.begin(), columns.end(),
-                                                     cmark_node_get_start_column(definition)) -
-                                    columns.begin());
-        const std::vector<QByteArray> labels = line >= 1 && line <= m_lines.size()
-                                                   ? footnoteLabelsOpenedOnLine(m_lines[line - 1])
-                                                   : std::vector<QByteArray>();
-        if (depth < labels.size()) {
-            m_footnoteLabels.push_back(labels[depth]);
-            continue;
-        }
-        // Not where a line's definitions open: the first label defined on it.
-        static const QRegularExpression anyLabel(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
-        const QString text =
-            line >= 1 && line <= m_lines.size() ? QString::fromUtf8(m_lines[line - 1]) : QString();
-        m_footnoteLabels.push_back(anyLabel.match(text).captured(1).toUtf8());
+        const QByteArray text =
+            line >= 1 && line <= m_lines.size() ? m_lines[line - 1] : QByteArray();
+        // A definition opened inside another on its line takes the label at its place.
+        QByteArray label = footnoteLabelOpenedBefore(text, cmark_node_get_start_column(definition));
+        if (label.isEmpty()) // not where a line's definitions open: the first label on it
+            label = anyLabel.match(QString::fromUtf8(text)).captured(1).toUtf8();
+        m_footnoteLabels.push_back(label);
     }
 }
 
