@@ -207,6 +207,8 @@ QString sourceLabel(const Node& block) {
         return QStringLiteral("Front matter");
     if (kind == u"footnote")
         return QStringLiteral("Footnote");
+    if (kind == u"linkDefinitions")
+        return QStringLiteral("Link definitions");
     return QStringLiteral("HTML");
 }
 

@@ -66,6 +66,12 @@ const KeptCase keptCases[] = {
     {"footnote_in_a_loose_item", "- a\n\n  [^q]: q\n      more\n\n- b"},
     // Every definition of a label stays, and a code block's text that looks like one too.
     {"footnote_defined_twice", "x[^n]\n\n[^n]: a\n\n[^N]: b\n\n```\n[^n]: code\n```\n\n> [^n]: c"},
+    // Link reference definitions that a kept table or footnote refers to.
+    {"definitions_a_table_uses", "| a | b |\n|---|---|\n| [x] | [y][Z] |\n\n[x]: https://e.com/x\n"
+                                 "[z]:\n  <https://e.com/z>\n  \"Zed\""},
+    {"definition_a_footnote_uses", "Text[^1].\n\n[^1]: See [the docs][].\n\n[The  Docs]: /docs"},
+    {"definitions_apart_and_in_the_middle",
+     "[a]: /a\n\n| [a] | [b] |\n|---|---|\n\n[b]: /b\n\nAfter"},
     // Inline source.
     {"inline_html", "2<sup>31</sup>-1 and <kbd>Ctrl</kbd>+<kbd>C</kbd>"},
     {"anchor_and_comment_inline", "Jump <a id=\"here\"></a>there <!-- hidden -->"},
@@ -101,6 +107,20 @@ TEST(KeepsSource, ReadsWhatHasNoNodeAsSource) {
                   .node);
     // A rule, a blank line and text are no front matter.
     EXPECT_EQ(readMarkdown(QStringLiteral("---\n\na\n\n---")), doc(hr(), p("a"), hr()).node);
+}
+
+TEST(KeepsSource, KeepsOnlyTheLinkDefinitionsKeptSourceUses) {
+    // The definitions that only ordinary text uses go, its links written out in full, and so
+    // does one that nothing uses.
+    const QString note = QStringLiteral(
+        "See [a] and [b].\n\n| t |\n|---|\n| [b][] |\n\n[a]: /a\n[b]: /b\n[c]: /c");
+    const Node read = readMarkdown(note);
+    EXPECT_EQ(read, doc(p("See ", a("/a", "a"), " and ", a("/b", "b"), "."),
+                        source("table", "| t |\n|---|\n| [b][] |"),
+                        source("linkDefinitions", "[b]: /b"))
+                        .node);
+    EXPECT_EQ(writeMarkdown(read),
+              "See [a](/a) and [b](/b).\n\n| t |\n|---|\n| [b][] |\n\n[b]: /b");
 }
 
 TEST(KeepsSource, NulCharacterInKeptSourceKeepsWhatFollowsIt) {

@@ -103,7 +103,8 @@ void setTight(NodeType list, Attrs& attrs, bool tight) {
 // The kinds of text a source block holds; anything else reads as HTML.
 QString sourceKind(const QString& given) {
     static const QStringList kinds{QStringLiteral("frontMatter"), QStringLiteral("table"),
-                                   QStringLiteral("html"), QStringLiteral("footnote")};
+                                   QStringLiteral("html"), QStringLiteral("footnote"),
+                                   QStringLiteral("linkDefinitions")};
     return kinds.contains(given) ? given : QStringLiteral("html");
 }
 

@@ -1,7 +1,9 @@
 #include "editor/format/detail/kept_source.h"
 
+#include "editor/format/detail/byte_search.h"
 #include "editor/format/detail/footnotes.h"
 #include "editor/format/detail/inline_html_scope.h"
+#include "editor/format/detail/link_definitions.h"
 #include "editor/format/detail/markdown_escape.h"
 
 #include <QRegularExpression>
@@ -331,18 +333,75 @@ void SourceKeeper::keep(cmark_node* node, QByteArray kind, QByteArray text) {
     m_kept.emplace_back(node, &m_store.back());
 }
 
+cmark_node* SourceKeeper::customNode(KeptSource* kept) const {
+    const bool block = !kept->kind.isEmpty();
+    cmark_node* custom =
+        cmark_node_new_with_mem(block ? CMARK_NODE_CUSTOM_BLOCK : CMARK_NODE_CUSTOM_INLINE, m_mem);
+    // The same elements the HTML writer gives these nodes.
+    const QByteArray html = block ? "<pre data-source-kind=\"" + kept->kind + "\">" +
+                                        escapeHtml(kept->text) + "</pre>"
+                                  : "<span data-inline-source=\"" + escapeHtml(kept->text) +
+                                        "\">" + escapeHtml(kept->text) + "</span>";
+    cmark_node_set_on_enter(custom, html.constData());
+    cmark_node_set_user_data(custom, kept);
+    return custom;
+}
+
+// cmark takes link reference definitions out of the tree, writing the links that use them
+// out in full; kept source, though, holds its links as they were written. The definitions
+// those links point to stay. Only those at the top of the note are found: the lines no
+// top-level block holds that are not blank are what is left of the paragraphs of
+// definitions cmark took out.
+void SourceKeeper::keepDefinitionsInUse(cmark_node* root) {
+    if (!containsBytes(m_utf8, "]:"))
+        return;
+    QSet<QString> used;
+    for (const KeptSource& kept : m_store)
+        if (kept.kind == "table" || kept.kind == "footnote")
+            used.unite(bracketedLabels(kept.text));
+    if (used.isEmpty())
+        return;
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    const int lineCount = int(m_lines.size());
+    std::vector<bool> held(size_t(lineCount) + 1, false);
+    std::vector<cmark_node*> blocks;
+    for (cmark_node* block = cmark_node_first_child(root); block; block = cmark_node_next(block)) {
+        blocks.push_back(block);
+        const int first = cmark_node_get_start_line(block);
+        for (int line = std::max(first, 1); first > 0 && line <= cmark_node_get_end_line(block) &&
+                                            line <= lineCount;
+             ++line)
+            held[size_t(line)] = true;
+    }
+    const auto isDefinitionLine = [&](int line) {
+        return !held[size_t(line)] && !m_lines[line - 1].trimmed().isEmpty();
+    };
+    for (int first = 1; first <= lineCount; ++first) {
+        if (!isDefinitionLine(first))
+            continue;
+        int last = first;
+        while (last < lineCount && isDefinitionLine(last + 1))
+            ++last;
+        QByteArray text = definitionsUsed(m_lines, first, last, used);
+        if (!text.isEmpty()) {
+            m_store.push_back({"linkDefinitions", std::move(text)});
+            cmark_node* custom = customNode(&m_store.back());
+            const auto after = std::find_if(blocks.begin(), blocks.end(), [&](cmark_node* block) {
+                return cmark_node_get_start_line(block) > last;
+            });
+            if (after == blocks.end())
+                cmark_node_append_child(root, custom);
+            else
+                cmark_node_insert_before(*after, custom);
+        }
+        first = last;
+    }
+}
+
 void SourceKeeper::replaceKept() {
     for (const auto& [node, kept] : m_kept) {
-        const bool block = !kept->kind.isEmpty();
-        cmark_node* custom = cmark_node_new_with_mem(
-            block ? CMARK_NODE_CUSTOM_BLOCK : CMARK_NODE_CUSTOM_INLINE, m_mem);
-        // The same elements the HTML writer gives these nodes.
-        const QByteArray html = block ? "<pre data-source-kind=\"" + kept->kind + "\">" +
-                                            escapeHtml(kept->text) + "</pre>"
-                                      : "<span data-inline-source=\"" + escapeHtml(kept->text) +
-                                            "\">" + escapeHtml(kept->text) + "</span>";
-        cmark_node_set_on_enter(custom, html.constData());
-        cmark_node_set_user_data(custom, kept);
+        cmark_node* custom = customNode(kept);
         if (cmark_node_replace(node, custom))
             cmark_node_free(node);
         else

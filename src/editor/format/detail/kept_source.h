@@ -19,8 +19,8 @@ struct KeptSource {
 };
 
 // Finds, in a parsed note, what is kept as source: tables, footnote definitions, HTML
-// blocks and inline HTML the reader would not read back as they stand, footnote references
-// and linked images. Each is replaced by a custom node whose user data points at its
+// blocks and inline HTML the reader would not read back as they stand, footnote references,
+// linked images, and the link reference definitions that kept tables and footnotes use. Each is replaced by a custom node whose user data points at its
 // KeptSource and whose HTML is what the HTML reader takes back as source.
 class SourceKeeper {
 public:
@@ -33,6 +33,10 @@ public:
     // Called for each node entered, in document order; true when the node is kept whole, so
     // that what is inside it needs no walk.
     bool visit(cmark_node* node);
+    // Keeps the link reference definitions at the top of the note that kept tables and
+    // footnotes refer to, as blocks of their own in their places. Called after the walk,
+    // before replaceKept().
+    void keepDefinitionsInUse(cmark_node* root);
     // Puts the custom nodes in place of what visit() kept.
     void replaceKept();
 
@@ -43,6 +47,8 @@ private:
     };
 
     void keep(cmark_node* node, QByteArray kind, QByteArray text);
+    // The node that stands for kept source in the tree.
+    cmark_node* customNode(KeptSource* kept) const;
     bool visitInlineHtml(cmark_node* node);
     // Opens an element in the block's inline HTML; a void element opens nothing.
     void openTag(OpenTag tag);

@@ -202,6 +202,7 @@ void prepareTree(ParsedNote& note, const QByteArray& utf8,
     cmark_iter_free(iter);
     inlineHtml.finish(mem);
 
+    keeper.keepDefinitionsInUse(root);
     keeper.replaceKept();
     if (!tooDeep.empty()) {
         QList<QByteArray> lines = utf8.split('\n');
