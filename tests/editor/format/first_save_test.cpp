@@ -186,6 +186,11 @@ const TextCase textCases[] = {
     // a control character changes how the delimiters beside it read.
     {"linked_image_over_two_lines_with_a_control_character", "[![]()\uFFFD**\x11\n)**]()",
      "[![]()\uFFFD\\*\\*&#17;\n)\\*\\*]()"},
+    // A backtick in a linked image's text, kept as written, paired with the first one of a
+    // code span after it.
+    {"linked_image_with_a_backtick_before_code", "[![]()`]()<code>p", "[![]()\\`]()`p`"},
+    {"linked_image_with_a_backtick_in_its_description", "[![a`b](i.png)](u) <code>c</code>",
+     "[![a\\`b](i.png)](u) `c`"},
     {"linked_images_after_breaks_in_a_list_item", "- a\\\n  b\\\n  [![]()#]() [![](x)_]()",
      "- a\\\n  b\\\n  [![]()#]() [![](x)_]()"},
     // A text style's "</span>" would close a kept span opened inside it, and the style

@@ -26,6 +26,21 @@ bool containsImage(cmark_node* link) {
     return found;
 }
 
+// Whether text inside the link (its image's description too) holds a backtick: one that
+// pairs with nothing in the link pairs, where the link's source is written as it stands,
+// with the first backtick written after it, a code span's.
+bool holdsBacktickText(cmark_node* link) {
+    bool found = false;
+    cmark_iter* iter = cmark_iter_new(link);
+    for (cmark_event_type event; !found && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        found = cmark_node_get_type(node) == CMARK_NODE_TEXT &&
+                std::strchr(cmark_node_get_literal(node), '`');
+    }
+    cmark_iter_free(iter);
+    return found;
+}
+
 // The link as cmark writes it back as markdown; empty if it cannot.
 QByteArray renderedLink(cmark_node* link) {
     char* rendered = cmark_render_commonmark_with_mem(link, CMARK_OPT_DEFAULT, 0,
@@ -489,11 +504,13 @@ QByteArray SourceKeeper::sliceWhere(cmark_node* node,
 QByteArray SourceKeeper::linkSource(cmark_node* link) const {
     QByteArray rendered = renderedLink(link);
     // A reference to a definition would point nowhere once the definition is gone: such a
-    // link is written out in full.
-    const QByteArray slice = sliceWhere(link, [&](const QByteArray& candidate) {
-        return candidate.startsWith('[') && candidate.endsWith(')') && !candidate.contains("][") &&
-               renderedAsReadBack(candidate) == rendered;
-    });
+    // link is written out in full. So is one with a backtick in its text, which cmark
+    // escapes.
+    const QByteArray slice =
+        holdsBacktickText(link) ? QByteArray() : sliceWhere(link, [&](const QByteArray& candidate) {
+            return candidate.startsWith('[') && candidate.endsWith(')') &&
+                   !candidate.contains("][") && renderedAsReadBack(candidate) == rendered;
+        });
     if (!slice.isEmpty())
         return slice;
     for (int round = 0; round < 3; ++round) {
