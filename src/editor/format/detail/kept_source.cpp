@@ -237,6 +237,10 @@ SourceKeeper::SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store
     : m_utf8(utf8), m_store(store), m_mem(mem), m_table(cmark_find_syntax_extension("table")) {}
 
 void SourceKeeper::nameFootnotes(const std::vector<cmark_node*>& definitions) {
+    // Most notes define no footnote: their lines are split only where something else is
+    // looked for in them.
+    if (definitions.empty())
+        return;
     if (m_lines.isEmpty())
         m_lines = m_utf8.split('\n');
     static const QRegularExpression anyLabel(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
@@ -632,7 +636,10 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
     // space before the paragraph's first line: the reference is the last one that starts at
     // or before the column on its line.
     const int line = cmark_node_get_start_line(reference);
-    if (hasPlaceInNote(blockOfInline(reference)) && line >= 1 && line <= m_lines.size()) {
+    const bool placed = hasPlaceInNote(blockOfInline(reference)) && line >= 1;
+    if (placed && m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    if (placed && line <= m_lines.size()) {
         const QByteArray& text = m_lines[line - 1];
         const qsizetype from =
             std::min<qsizetype>(cmark_node_get_start_column(reference) - 1, text.size() - 1);
