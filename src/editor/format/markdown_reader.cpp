@@ -6,6 +6,7 @@
 #include "editor/format/detail/note_pieces.h"
 #include "editor/format/detail/parsed_note.h"
 #include "editor/format/html_reader.h"
+#include "editor/model/large_pages.h"
 
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr qsizetype longNoteBytes = 128 * 1024;
 // The least size of such a run.
 constexpr qsizetype pieceBytes = 16 * 1024;
+// A note this long fills the large pages its document's memory can take from the start.
+constexpr qsizetype largePagesNoteBytes = 4 * 1024 * 1024;
 
 // The note's HTML read by the general HTML parser, with its C1 controls.
 Node documentFromNoteHtml(QByteArray html) {
@@ -40,6 +43,7 @@ Node readInTwoRuns(const QByteArray& utf8, qsizetype cut) {
 }
 
 Node readPreparedBody(const QByteArray& utf8) {
+    const editor::detail::LongNoteScope longNote(utf8.size() >= largePagesNoteBytes);
     if (utf8.size() > longNoteBytes)
         if (std::optional<Node> doc = readInPieces(utf8, pieceBytes))
             return *std::move(doc);

@@ -9,6 +9,22 @@
 
 namespace zorel::editor::detail {
 
+namespace {
+thread_local bool readingLongNote = false;
+} // namespace
+
+LongNoteScope::LongNoteScope(bool longNote) noexcept : m_before(readingLongNote) {
+    readingLongNote = m_before || longNote;
+}
+
+LongNoteScope::~LongNoteScope() {
+    readingLongNote = m_before;
+}
+
+bool LongNoteScope::active() noexcept {
+    return readingLongNote;
+}
+
 #if defined(__linux__)
 
 void* allocateLargePage() noexcept {

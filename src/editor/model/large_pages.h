@@ -21,6 +21,23 @@ void freeLargePage(void* memory) noexcept;
 void adviseLargePages(void* begin, size_t size) noexcept;
 constexpr size_t largePagesAdvisedFrom = 8 * 1024 * 1024;
 
+// While one lives, a long note is being read on this thread: the memory its document fills
+// densely (node slabs, text blocks) is taken in large pages from the start, not only once
+// what is already taken shows a long note. Scopes nest; one made with `longNote` false
+// leaves things as they are.
+class LongNoteScope {
+public:
+    explicit LongNoteScope(bool longNote) noexcept;
+    ~LongNoteScope();
+    LongNoteScope(const LongNoteScope&) = delete;
+    LongNoteScope& operator=(const LongNoteScope&) = delete;
+
+    static bool active() noexcept;
+
+private:
+    bool m_before;
+};
+
 // Faults in the small pages of [begin, begin + size), memory the caller owns and is about to
 // fill, in one system call: about half the cost of a fault for each page.
 void populatePages(void* begin, size_t size) noexcept;

@@ -34,7 +34,8 @@ constexpr size_t alignment = alignof(void*); // enough for any node's data
 // at a time, the document of a 1 MB note held 0.4 MB more.
 constexpr int blocksPerSmallSlab = 8;
 // Once this much node memory lives, a document is being read from a long note (the one of a
-// 1 MB note takes 4 MB), and slabs are taken a large page at a time.
+// 1 MB note takes 4 MB), and slabs are taken a large page at a time; from the start where
+// the reader tells that the note is long (LongNoteScope).
 constexpr size_t largeSlabsFrom = 8 * 1024 * 1024;
 constexpr int blocksPerLargeSlab = int(largePageSize / blockSize);
 
@@ -44,7 +45,8 @@ std::atomic<size_t> liveSlabBytes{0};
 class Slab {
 public:
     static Slab* create() {
-        if (liveSlabBytes.load(std::memory_order_relaxed) >= largeSlabsFrom)
+        if (liveSlabBytes.load(std::memory_order_relaxed) >= largeSlabsFrom ||
+            LongNoteScope::active())
             if (void* memory = allocateLargePage())
                 return new Slab(memory, blocksPerLargeSlab);
         void* memory = std::aligned_alloc(blockSize, blockSize * blocksPerSmallSlab);

@@ -4,6 +4,7 @@
 #include "editor/format/markdown_writer.h"
 
 #include "editor/model/builder.h"
+#include "editor/model/large_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,27 @@ TEST(MarkdownReader, TextOfADocumentStaysItsOwn) {
         const QString& value = text.textValue();
         EXPECT_EQ(value.utf16()[value.size()], 0) << "each text ends with a null character";
     }
+}
+
+TEST(MarkdownReader, ReadsTheSameWhereALongNoteTakesLargePages) {
+    // While a long note is read, its nodes and texts come from large pages from the start: a
+    // note read so gives the same document, whose texts outlive it and stay their own.
+    const QString note = QStringLiteral("# a\n\nb **c** d\n\n- e\n- f\n\n```\ng\n```\n");
+    const Node expected = readMarkdown(note);
+    std::optional<Node> read;
+    {
+        const editor::detail::LongNoteScope longNote(true);
+        read = readMarkdown(note);
+        EXPECT_TRUE(editor::detail::LongNoteScope::active());
+    }
+    EXPECT_FALSE(editor::detail::LongNoteScope::active());
+    EXPECT_EQ(*read, expected);
+    const Node paragraph = read->child(1);
+    read.reset();
+    QString first = paragraph.child(0).textValue();
+    first += QStringLiteral("changed");
+    EXPECT_EQ(first, QStringLiteral("b changed"));
+    EXPECT_EQ(paragraph, expected.child(1));
 }
 
 } // namespace

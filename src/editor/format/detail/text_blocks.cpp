@@ -13,7 +13,8 @@ constexpr qsizetype blockSize = 4096;
 constexpr qsizetype longestShared = blockSize / 8;
 // Once this much text is taken, a long note is being read, whose text is dense and lives as
 // long as its document: blocks are then large enough for large pages, which the text of the
-// 12 MB note is faulted in 4,000 fewer times with.
+// 12 MB note is faulted in 4,000 fewer times with. From the start where the reader tells
+// that the note is long (LongNoteScope).
 constexpr qsizetype largeBlocksFrom = 2 * 1024 * 1024;
 constexpr qsizetype largeBlockSize = 4 * 1024 * 1024;
 
@@ -24,7 +25,8 @@ QChar* TextBlocks::reserve(qsizetype size) {
         return nullptr;
     if (m_block.isNull() || m_used + size + 1 > m_block.size()) {
         m_taken += m_used;
-        const bool large = m_taken >= largeBlocksFrom;
+        const bool large =
+            m_taken >= largeBlocksFrom || editor::detail::LongNoteScope::active();
         m_block = QString(large ? largeBlockSize : blockSize, Qt::Uninitialized);
         m_used = 0;
         if (large)
