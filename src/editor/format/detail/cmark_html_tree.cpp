@@ -57,9 +57,10 @@ bool isCmarkSpace(char c) {
 
 class CmarkWalker {
 public:
-    CmarkWalker(const CmarkParser& parser, qsizetype sourceBytes)
+    CmarkWalker(const CmarkParser& parser, qsizetype sourceBytes, HtmlTree spare)
         : m_parser(parser), m_table(cmark_find_syntax_extension("table")),
-          m_strikethrough(cmark_find_syntax_extension("strikethrough")), m_assembler(sourceBytes) {}
+          m_strikethrough(cmark_find_syntax_extension("strikethrough")),
+          m_assembler(sourceBytes, std::move(spare)) {}
 
     std::optional<HtmlTree> walk(cmark_node* root) {
         cmark_iter* iter = cmark_iter_new(root);
@@ -135,9 +136,10 @@ private:
                 qsizetype firstWord = 0;
                 while (firstWord < info.size() && !isCmarkSpace(info[firstWord]))
                     ++firstWord;
-                std::vector<HtmlTree::Attribute> attributes{
-                    {QByteArrayLiteral("class"),
-                     attributeValue("language-" + info.left(firstWord))}};
+                std::vector<HtmlTree::Attribute> attributes;
+                attributes.reserve(2);
+                attributes.push_back(
+                    {QByteArrayLiteral("class"), attributeValue("language-" + info.left(firstWord))});
                 // What follows the first word and the character after it, as cmark renders
                 // it with the full info string.
                 if (info.size() > firstWord + 1)
@@ -334,8 +336,8 @@ private:
 } // namespace
 
 std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser,
-                                          qsizetype sourceBytes) {
-    return CmarkWalker(parser, sourceBytes).walk(root);
+                                          qsizetype sourceBytes, HtmlTree spare) {
+    return CmarkWalker(parser, sourceBytes, std::move(spare)).walk(root);
 }
 
 } // namespace zorel::editor::format

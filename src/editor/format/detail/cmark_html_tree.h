@@ -9,8 +9,9 @@ namespace zorel::editor::format {
 // and parsing that HTML: each node gives the elements and text its rendering has. No tree
 // where the HTML parser could build a different one than the plain nesting (see
 // HtmlTreeAssembler); the HTML is then parsed as ever.
-// `sourceBytes` is the size of the markdown, for allocating the tree once.
+// `sourceBytes` is the size of the markdown, for allocating the tree once; the tree takes
+// over the memory of `spare`, a tree done with.
 std::optional<HtmlTree> htmlTreeFromCmark(cmark_node* root, const CmarkParser& parser,
-                                          qsizetype sourceBytes);
+                                          qsizetype sourceBytes, HtmlTree spare = {});
 
 } // namespace zorel::editor::format

@@ -13,8 +13,9 @@ namespace zorel::editor::format {
 // parser build a different tree.
 class HtmlTreeAssembler {
 public:
-    // The size of the page's source, if known, lets the tree be allocated once.
-    explicit HtmlTreeAssembler(qsizetype sourceBytes = 0);
+    // The size of the page's source, if known, lets the tree be allocated once; `spare` is a
+    // tree done with, whose memory the new one takes over.
+    explicit HtmlTreeAssembler(qsizetype sourceBytes = 0, HtmlTree spare = {});
 
     void openElement(GumboTag tag, std::vector<HtmlTree::Attribute> attributes = {});
     void closeElement(GumboTag tag);

@@ -258,15 +258,20 @@ std::vector<qsizetype> pieceStarts(const QByteArray& utf8, qsizetype pieceBytes)
 
 std::optional<Node> readInPieces(const QByteArray& utf8, qsizetype pieceBytes) {
     HtmlTreeDocumentReader reader(CodeSpaces::Kept);
+    // Each run's tree is built in the memory of the one before: a long note's runs take and
+    // give back the same arrays instead of fresh ones, which the heap may have returned.
+    HtmlTree spare;
     const bool read =
         forEachRun(utf8, pieceBytes, [&](std::unique_ptr<ParsedNote> run, qsizetype, qsizetype) {
-            std::optional<HtmlTree> tree = run->htmlTree();
+            std::optional<HtmlTree> tree = run->htmlTree(std::move(spare));
             // cmark's tree goes before the document grows: its arena's blocks are kept for
             // the next run.
             run.reset();
-            if (tree)
-                reader.read(*tree);
-            return tree.has_value();
+            if (!tree)
+                return false;
+            reader.read(*tree);
+            spare = *std::move(tree);
+            return true;
         });
     // The blocks kept for the next run are as many as the largest run took; a long note's
     // are not kept beside its document.

@@ -319,8 +319,8 @@ QByteArray ParsedNote::html() const {
     return withReplacedCharactersAsReferences(parser.renderHtml(root.get()));
 }
 
-std::optional<HtmlTree> ParsedNote::htmlTree() const {
-    return htmlTreeFromCmark(root.get(), parser, bytes);
+std::optional<HtmlTree> ParsedNote::htmlTree(HtmlTree spare) const {
+    return htmlTreeFromCmark(root.get(), parser, bytes, std::move(spare));
 }
 
 QByteArray markdownToHtml(const QString& markdown) {

@@ -21,7 +21,8 @@ struct ParsedNote {
     QByteArray html() const;
     // The element tree of that HTML built from cmark's tree without the HTML
     // (cmark_html_tree.h); none where the HTML has to be parsed. The reader's fast way.
-    std::optional<HtmlTree> htmlTree() const;
+    // It takes over the memory of `spare`, a tree done with.
+    std::optional<HtmlTree> htmlTree(HtmlTree spare = {}) const;
 
     CmarkParser parser;
     CmarkTree root;
