@@ -224,7 +224,9 @@ template <typename Take> bool forEachRun(const QByteArray& utf8, qsizetype piece
         while (true) {
             if (start == 0 && end == utf8.size())
                 return false; // no cut: the note is read whole
-            std::unique_ptr<ParsedNote> run = parsePreparedSource(utf8.sliced(start, end - start));
+            // The run's bytes where they stand in the note, which outlives the run's parse.
+            std::unique_ptr<ParsedNote> run = parsePreparedSource(
+                QByteArray::fromRawData(utf8.constData() + start, end - start));
             const RunEnd ended =
                 end == utf8.size() ? RunEnd{LastBlock::Closed} : runEnd(*run, bytes, start, end);
             if (ended.lastBlock == LastBlock::Closed) {
