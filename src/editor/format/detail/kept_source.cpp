@@ -26,9 +26,9 @@ bool containsImage(cmark_node* link) {
     return found;
 }
 
-// Whether text inside the link (its image's description too) holds a backtick: one that
-// pairs with nothing in the link pairs, where the link's source is written as it stands,
-// with the first backtick written after it, a code span's.
+// Whether text inside the link (its image's description too) holds a backtick. Written as
+// it stands, such a backtick pairs with nothing inside the link and opens a code span with
+// the first backtick after it.
 bool holdsBacktickText(cmark_node* link) {
     bool found = false;
     cmark_iter* iter = cmark_iter_new(link);
@@ -388,9 +388,8 @@ void SourceKeeper::keepDefinitionsInUse(cmark_node* root) {
     for (cmark_node* block = cmark_node_first_child(root); block; block = cmark_node_next(block)) {
         blocks.push_back(block);
         const int first = cmark_node_get_start_line(block);
-        for (int line = std::max(first, 1); first > 0 && line <= cmark_node_get_end_line(block) &&
-                                            line <= lineCount;
-             ++line)
+        const int last = std::min(cmark_node_get_end_line(block), lineCount);
+        for (int line = first; first > 0 && line <= last; ++line) // 0: a block with no place
             held[size_t(line)] = true;
     }
     const auto isDefinitionLine = [&](int line) {
