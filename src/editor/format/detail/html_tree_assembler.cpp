@@ -156,7 +156,7 @@ HtmlTreeAssembler::HtmlTreeAssembler(qsizetype sourceBytes, HtmlTree spare)
     : m_tree(std::move(spare)) {
     m_tree.nodes.clear();
     m_tree.attributes.clear();
-    m_tree.text.resize(0); // keeps its memory, unlike clear()
+    m_tree.text.truncate(0); // keeps its memory, unlike clear(); no allocation when null
     // Notes have about one element or text node for every seven or eight bytes (a sixth
     // leaves room, so that the array is never copied), and fewer characters than bytes.
     m_tree.nodes.reserve(size_t(sourceBytes / 6 + 16));
