@@ -186,6 +186,13 @@ const TextCase textCases[] = {
     // a control character changes how the delimiters beside it read.
     {"linked_image_over_two_lines_with_a_control_character", "[![]()\uFFFD**\x11\n)**]()",
      "[![]()\uFFFD\\*\\*&#17;\n)\\*\\*]()"},
+    // An indented footnote definition's later lines keep the four spaces that keep them in it.
+    {"footnote_indented_with_a_line_after", " [^b]:\n    [", "[^b]:\n    ["},
+    {"footnote_indented_in_a_quote_with_a_line_after", ">  [^b]:\n>     [",
+     "> [^b]:\n>     ["},
+    // An empty footnote definition leaves its line to no block: it is no link definition
+    // for the kept footnote of the same label.
+    {"empty_footnote_beside_a_kept_one", " [^b]:\n    [^b]:[", "[^b]:["},
     // A backtick in a linked image's text, kept as written, paired with the first one of a
     // code span after it.
     {"linked_image_with_a_backtick_before_code", "[![]()`]()<code>p", "[![]()\\`]()`p`"},

@@ -593,15 +593,37 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
     return text;
 }
 
+// The spaces before a footnote definition's label on its first line that belong to no
+// container: all of them at the top of the note, all but the one after a quote's marker in a
+// quote. (Those after a list item's marker are the item's.)
+qsizetype SourceKeeper::ownIndent(cmark_node* definition, const QByteArray& firstLine,
+                                  qsizetype label) {
+    qsizetype spaces = 0;
+    while (spaces < label && firstLine[label - spaces - 1] == ' ')
+        ++spaces;
+    switch (cmark_node_get_type(cmark_node_parent(definition))) {
+    case CMARK_NODE_DOCUMENT:
+        return spaces == label ? spaces : 0;
+    case CMARK_NODE_BLOCK_QUOTE:
+        return spaces > 0 && firstLine[label - spaces - 1] == '>' ? spaces - 1 : 0;
+    default:
+        return 0;
+    }
+}
+
 QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const {
-    // Inside a quote or a list item its lines start where its label does.
+    // Inside a quote or a list item its lines start where its label does, less the spaces
+    // before the label that are the definition's own and not a container's: its later lines
+    // need four spaces of their own to stay in it.
     const int first = cmark_node_get_start_line(definition);
     if (m_lines.isEmpty())
         m_lines = m_utf8.split('\n');
-    const qsizetype label =
-        first >= 1 && first <= m_lines.size() ? m_lines[first - 1].indexOf("[^") : -1;
-    QByteArray text = blockLines(first, cmark_node_get_end_line(definition),
-                                 int(std::max<qsizetype>(label, 0)) + 1);
+    const QByteArray firstLine =
+        first >= 1 && first <= m_lines.size() ? m_lines[first - 1] : QByteArray();
+    const qsizetype label = firstLine.indexOf("[^");
+    QByteArray text =
+        blockLines(first, cmark_node_get_end_line(definition),
+                   int(std::max<qsizetype>(label, 0) - ownIndent(definition, firstLine, label)) + 1);
     // The first line may carry a list item's marker, which the prefix rule keeps.
     if (label > 0) {
         const qsizetype firstLineEnd = text.indexOf('\n');

@@ -66,6 +66,8 @@ private:
     QByteArray linkSource(cmark_node* link) const;
     QByteArray blockLines(int first, int last, int column) const;
     QByteArray tableSource(cmark_node* table) const;
+    static qsizetype ownIndent(cmark_node* definition, const QByteArray& firstLine,
+                               qsizetype label);
     QByteArray footnoteDefinitionSource(cmark_node* definition) const;
     QByteArray footnoteReferenceSource(cmark_node* reference) const;
 

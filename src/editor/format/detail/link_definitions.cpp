@@ -26,9 +26,10 @@ QSet<QString> bracketedLabels(const QByteArray& text) {
 QByteArray definitionsUsed(const QList<QByteArray>& lines, int first, int last,
                            const QSet<QString>& used) {
     // A definition starts on a line of its own with its label; its destination and title
-    // may take the lines after it.
-    static const QRegularExpression definitionStart(QStringLiteral("^ {0,3}") + labelPattern +
-                                                    QStringLiteral(":"));
+    // may take the lines after it. A label that starts with "^" is a footnote's (one that
+    // holds nothing is dropped, and leaves its line to no block).
+    static const QRegularExpression definitionStart(QStringLiteral("^ {0,3}(?!\\[\\^)") +
+                                                    labelPattern + QStringLiteral(":"));
     QByteArray kept;
     bool keeping = false;
     for (int line = std::max(first, 1); line <= last && line <= lines.size(); ++line) {
