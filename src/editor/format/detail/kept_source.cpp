@@ -236,18 +236,22 @@ bool htmlBlockReadsAsNodes(QByteArrayView utf8) {
 SourceKeeper::SourceKeeper(const QByteArray& utf8, std::deque<KeptSource>& store, cmark_mem* mem)
     : m_utf8(utf8), m_store(store), m_mem(mem), m_table(cmark_find_syntax_extension("table")) {}
 
+const QList<QByteArray>& SourceKeeper::lines() const {
+    if (m_lines.isEmpty())
+        m_lines = m_utf8.split('\n');
+    return m_lines;
+}
+
 void SourceKeeper::nameFootnotes(const std::vector<cmark_node*>& definitions) {
     // Most notes define no footnote: their lines are split only where something else is
     // looked for in them.
     if (definitions.empty())
         return;
-    if (m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
     static const QRegularExpression anyLabel(QStringLiteral(R"(\[\^([^\]]+)\]:)"));
     for (cmark_node* definition : definitions) {
         const int line = cmark_node_get_start_line(definition);
         const QByteArray text =
-            line >= 1 && line <= m_lines.size() ? m_lines[line - 1] : QByteArray();
+            line >= 1 && line <= lines().size() ? lines()[line - 1] : QByteArray();
         // A definition opened inside another on its line takes the label at its place.
         QByteArray label = footnoteLabelOpenedBefore(text, cmark_node_get_start_column(definition));
         if (label.isEmpty()) // not where a line's definitions open: the first label on it
@@ -380,9 +384,7 @@ void SourceKeeper::keepDefinitionsInUse(cmark_node* root) {
             used.unite(bracketedLabels(kept.text));
     if (used.isEmpty())
         return;
-    if (m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
-    const int lineCount = int(m_lines.size());
+    const int lineCount = int(lines().size());
     std::vector<bool> held(size_t(lineCount) + 1, false);
     std::vector<cmark_node*> blocks;
     for (cmark_node* block = cmark_node_first_child(root); block; block = cmark_node_next(block)) {
@@ -393,7 +395,7 @@ void SourceKeeper::keepDefinitionsInUse(cmark_node* root) {
             held[size_t(line)] = true;
     }
     const auto isDefinitionLine = [&](int line) {
-        return !held[size_t(line)] && !m_lines[line - 1].trimmed().isEmpty();
+        return !held[size_t(line)] && !lines()[line - 1].trimmed().isEmpty();
     };
     for (int first = 1; first <= lineCount; ++first) {
         if (!isDefinitionLine(first))
@@ -401,7 +403,7 @@ void SourceKeeper::keepDefinitionsInUse(cmark_node* root) {
         int last = first;
         while (last < lineCount && isDefinitionLine(last + 1))
             ++last;
-        QByteArray text = definitionsUsed(m_lines, first, last, used);
+        QByteArray text = definitionsUsed(lines(), first, last, used);
         if (!text.isEmpty()) {
             m_store.push_back({"linkDefinitions", std::move(text)});
             cmark_node* custom = customNode(&m_store.back());
@@ -433,10 +435,8 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node, cmark_node* block, int line
     int line = cmark_node_get_start_line(node) + linesBehind;
     int first = cmark_node_get_start_column(node);
     int last = cmark_node_get_end_column(node);
-    if (m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
     if (line < 1 || cmark_node_get_start_line(node) != cmark_node_get_end_line(node) ||
-        line > m_lines.size() || first < 1 || last < first)
+        line > lines().size() || first < 1 || last < first)
         return {};
     // Where a line's text starts: container prefixes and white space are not counted.
     const auto textStart = [](const QByteArray& text) {
@@ -449,23 +449,23 @@ QByteArray SourceKeeper::lineSlice(cmark_node* node, cmark_node* block, int line
     // After a soft break cmark counts columns anew, from where the line's text starts, as if
     // it started at the block's own column.
     if (block && cmark_node_get_start_line(node) > cmark_node_get_start_line(block)) {
-        const int shift = textStart(m_lines[line - 1]) - (cmark_node_get_start_column(block) - 1);
+        const int shift = textStart(lines()[line - 1]) - (cmark_node_get_start_column(block) - 1);
         first += shift;
         last += shift;
     }
     // After a backslash hard break cmark goes on counting columns from the line before, as
     // if the paragraph's lines were one: the line's bytes and its line feed, then the next
     // line from where its text starts.
-    while (first > m_lines[line - 1].size() && line < m_lines.size()) {
-        const int passed = int(m_lines[line - 1].size()) + 1;
-        const int shift = textStart(m_lines[line]) - passed;
+    while (first > lines()[line - 1].size() && line < lines().size()) {
+        const int passed = int(lines()[line - 1].size()) + 1;
+        const int shift = textStart(lines()[line]) - passed;
         first += shift;
         last += shift;
         ++line;
     }
-    if (first < 1 || last > m_lines[line - 1].size())
+    if (first < 1 || last > lines()[line - 1].size())
         return {};
-    return m_lines[line - 1].mid(first - 1, last - first + 1);
+    return lines()[line - 1].mid(first - 1, last - first + 1);
 }
 
 // A paragraph whose last line a table took as its header is read again by cmark on its own:
@@ -529,12 +529,10 @@ QByteArray SourceKeeper::linkSource(cmark_node* link) const {
 // the containers it stands in, removed as far as they are white space or quote markers
 // (the first line's marker of a list item is cut by the caller).
 QByteArray SourceKeeper::blockLines(int first, int last, int column) const {
-    if (m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
-    last = std::min<int>(last, int(m_lines.size()));
+    last = std::min<int>(last, int(lines().size()));
     QByteArray text;
     for (int line = std::max(1, first); line <= last; ++line) {
-        QByteArray content = m_lines[line - 1];
+        QByteArray content = lines()[line - 1];
         if (content.endsWith('\r'))
             content.chop(1);
         qsizetype cut = 0;
@@ -568,8 +566,8 @@ QByteArray SourceKeeper::tableSource(cmark_node* table) const {
     QByteArray text = blockLines(first, last, column);
     if (first == cmark_node_get_start_line(table)) {
         // The first line may carry a list item's marker, which the prefix rule keeps.
-        if (m_lines.size() >= first && first >= 1) {
-            QByteArray line = m_lines[first - 1];
+        if (lines().size() >= first && first >= 1) {
+            QByteArray line = lines()[first - 1];
             if (line.endsWith('\r'))
                 line.chop(1);
             const qsizetype newline = text.indexOf('\n');
@@ -616,10 +614,8 @@ QByteArray SourceKeeper::footnoteDefinitionSource(cmark_node* definition) const 
     // before the label that are the definition's own and not a container's: its later lines
     // need four spaces of their own to stay in it.
     const int first = cmark_node_get_start_line(definition);
-    if (m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
     const QByteArray firstLine =
-        first >= 1 && first <= m_lines.size() ? m_lines[first - 1] : QByteArray();
+        first >= 1 && first <= lines().size() ? lines()[first - 1] : QByteArray();
     const qsizetype label = firstLine.indexOf("[^");
     QByteArray text =
         blockLines(first, cmark_node_get_end_line(definition),
@@ -658,10 +654,8 @@ QByteArray SourceKeeper::footnoteReferenceSource(cmark_node* reference) const {
     // or before the column on its line.
     const int line = cmark_node_get_start_line(reference);
     const bool placed = hasPlaceInNote(blockOfInline(reference)) && line >= 1;
-    if (placed && m_lines.isEmpty())
-        m_lines = m_utf8.split('\n');
-    if (placed && line <= m_lines.size()) {
-        const QByteArray& text = m_lines[line - 1];
+    if (placed && line <= lines().size()) {
+        const QByteArray& text = lines()[line - 1];
         const qsizetype from =
             std::min<qsizetype>(cmark_node_get_start_column(reference) - 1, text.size() - 1);
         const qsizetype start = from < 0 ? -1 : text.lastIndexOf("[^", from);

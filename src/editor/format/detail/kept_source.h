@@ -71,8 +71,11 @@ private:
     QByteArray footnoteDefinitionSource(cmark_node* definition) const;
     QByteArray footnoteReferenceSource(cmark_node* reference) const;
 
+    // The note's lines, split when first needed.
+    const QList<QByteArray>& lines() const;
+
     const QByteArray& m_utf8;
-    mutable QList<QByteArray> m_lines; // split when first needed
+    mutable QList<QByteArray> m_lines;
     std::deque<KeptSource>& m_store;
     cmark_mem* m_mem;
     cmark_syntax_extension* m_table;
