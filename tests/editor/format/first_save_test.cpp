@@ -135,6 +135,9 @@ const TextCase textCases[] = {
      "[^e]: - [^f]: b\n\n[^f]: c\n\nx[^e][^f]"},
     {"reference_to_a_footnote_inside_a_definition_no_reference_can_name", "[^f]\n[^[]:[^f]:r",
      "[^f]\n\n[^[]:[^f]:r"},
+    // A form feed or vertical tab is a character of a label, as it is to cmark.
+    {"footnote_inside_a_definition_whose_label_holds_a_form_feed", "[^f]\n[^[\f]:[^f]:\n[^e]:",
+     "[^f]\n\n[^[\f]:[^f]:\n\n[^e]:"},
     {"footnote_defined_again_after_one_inside_a_definition", "[^e]:[^f]:\n[^f]: x\n[^f]: y",
      "[^e]:[^f]:\n\n[^f]: x\n\n[^f]: y"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},

@@ -45,12 +45,17 @@ struct DefinedLabel {
     qsizetype size;
 };
 
+// A label ends where cmark's ends: a form feed or vertical tab is one of its characters.
+bool endsFootnoteLabel(char c) {
+    return c == ']' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
+
 QVarLengthArray<DefinedLabel, 1> labelsDefinedOnLine(QByteArrayView utf8, qsizetype line) {
     QVarLengthArray<DefinedLabel, 1> labels;
     for (qsizetype at = afterContainerMarkers(utf8, line); utf8.sliced(at).startsWith("[^");) {
         const qsizetype from = at + 2;
         qsizetype end = from;
-        while (end < utf8.size() && utf8[end] != ']' && !std::isspace(uchar(utf8[end])))
+        while (end < utf8.size() && !endsFootnoteLabel(utf8[end]))
             ++end;
         if (end == from || !utf8.sliced(end).startsWith("]:"))
             break;
