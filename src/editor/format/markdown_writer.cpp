@@ -250,6 +250,37 @@ bool needsBlankLines(const Node& list) {
     return false;
 }
 
+// Whether the block, directly in a list item, renders a paragraph element there in a
+// loose list: a list is read back loose only by such elements of its own items. Kept source
+// may hold one.
+bool rendersItemParagraph(const Node& block) {
+    switch (block.type()) {
+    case NodeType::Paragraph:
+        return hasVisibleText(block.content());
+    case NodeType::Image: // written as a paragraph holding it
+    case NodeType::SourceBlock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the list is written without blank lines between its items. A loose list whose
+// items hold no block that renders a paragraph element (only headings, code, rules, quotes,
+// lists and empty paragraphs) reads back tight whatever its spacing: it is written as that
+// tight list at once.
+bool writtenTight(const Node& list) {
+    if (needsBlankLines(list))
+        return false;
+    if (list.attrs().value(QLatin1String("tight")).toBool(true))
+        return true;
+    for (const Node& item : list.content())
+        for (const Node& block : item.content())
+            if (rendersItemParagraph(block))
+                return false;
+    return true;
+}
+
 // Writes blocks line by line into one string. Containers put a prefix before each of their
 // lines: a quote "> " (">" on an empty line), a list item its marker on its first line and
 // as many spaces on the others (nothing on an empty line).
@@ -414,8 +445,7 @@ private:
 
     void writeList(const Node& list, const Node& parent, int index) {
         const bool ordered = list.type() == NodeType::OrderedList;
-        const bool tight =
-            list.attrs().value(QLatin1String("tight")).toBool(true) && !needsBlankLines(list);
+        const bool tight = writtenTight(list);
         QString delimiter = QStringLiteral(". ");
         qint64 first = 1;
         int width = 1;

@@ -136,6 +136,9 @@ const TextCase textCases[] = {
     {"reference_to_a_footnote_inside_a_definition_no_reference_can_name", "[^f]\n[^[]:[^f]:r",
      "[^f]\n\n[^[]:[^f]:r"},
     // A form feed or vertical tab is a character of a label, as it is to cmark.
+    // A list read from HTML that holds an empty paragraph element and headings.
+    {"html_list_of_headings", "<ul><li><h6>h</h6><p></p></li><li><h6>i</h6></li></ul>",
+     "- ###### h\n- ###### i"},
     {"footnote_inside_a_definition_whose_label_holds_a_form_feed", "[^f]\n[^[\f]:[^f]:\n[^e]:",
      "[^f]\n\n[^[\f]:[^f]:\n\n[^e]:"},
     {"footnote_defined_again_after_one_inside_a_definition", "[^e]:[^f]:\n[^f]: x\n[^f]: y",
@@ -307,6 +310,16 @@ const DocumentCase documentCases[] = {
      doc(ul(li(p("a"), img("i.png", "i"), p("b")), li(p("c")))),
      "- a\n\n  ![i](i.png)\n\n  b\n\n- c",
      doc(looseUl({li(p("a"), img("i.png", "i"), p("b")), li(p("c"))}))},
+    // A list is read back loose only by paragraph elements directly in its items: a loose
+    // one whose items hold only headings, code, quotes and lists is written tight at once.
+    {"loose_list_of_headings", doc(looseUl({li(p(), h(6, "h")), li(p(), h(6, "i"))})),
+     "- ###### h\n- ###### i", doc(ul(li(p(), h(6, "h")), li(p(), h(6, "i"))))},
+    {"loose_list_of_a_heading_over_a_sublist_a_quote_and_code",
+     doc(looseUl({li(p(), h(6, "h"), ul(li(p("a"))), blockquote(p("q")), pre("x"))})),
+     "- ###### h\n  - a\n  > q\n  ```\n  x\n  ```",
+     doc(ul(li(p(), h(6, "h"), ul(li(p("a"))), blockquote(p("q")), pre("x"))))},
+    {"loose_list_of_a_heading_over_an_image", doc(looseUl({li(p(), h(6, "h"), img("i.png", "i"))})),
+     "- ###### h\n\n  ![i](i.png)", std::nullopt},
     {"strike_over_bold_and_italic", doc(p(strike(strong("Done"), " ", em("today")))),
      "~~**Done** *today*~~", std::nullopt},
     {"italic_star_after_a_letter", doc(p("a", em("*"))), "a\\*", doc(p("a*"))},
