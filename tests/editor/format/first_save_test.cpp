@@ -136,6 +136,9 @@ const TextCase textCases[] = {
     {"reference_to_a_footnote_inside_a_definition_no_reference_can_name", "[^f]\n[^[]:[^f]:r",
      "[^f]\n\n[^[]:[^f]:r"},
     // A form feed or vertical tab is a character of a label, as it is to cmark.
+    // A link whose code holds "]:" would start a link definition at a paragraph's start.
+    {"link_of_code_holding_a_label_end_at_a_paragraphs_start", "<a href=t><code>]:",
+     "\f[`]:`](t)"},
     // A list read from HTML that holds an empty paragraph element and headings.
     {"html_list_of_headings", "<ul><li><h6>h</h6><p></p></li><li><h6>i</h6></li></ul>",
      "- ###### h\n- ###### i"},

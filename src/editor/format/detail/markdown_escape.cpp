@@ -281,10 +281,17 @@ QString firstLine(const QString& text) {
     return text.left(text.indexOf(u'\n'));
 }
 
+// "[label]:" at a line's start: a link reference or footnote definition may follow.
+bool startsDefinition(const QString& line) {
+    static const QRegularExpression labelAndColon(QStringLiteral("^\\[[^\\]]*\\]:"));
+    return labelAndColon.match(line).hasMatch();
+}
+
 } // namespace
 
 QString withParagraphStartKept(const QString& paragraph) {
-    if (paragraph.startsWith(u'<') && opensHtmlBlock(firstLine(paragraph)))
+    if ((paragraph.startsWith(u'<') && opensHtmlBlock(firstLine(paragraph))) ||
+        (paragraph.startsWith(u'[') && startsDefinition(paragraph)))
         return u'\f' + paragraph;
     return paragraph;
 }
@@ -293,9 +300,9 @@ bool tableHeaderOpensOtherBlock(const QString& header) {
     // Lines that open a heading, a quote, a list item, a fence, a rule or a definition.
     static const QRegularExpression opensOtherBlock(
         QStringLiteral("^(?:#{1,6}(?:[ \\t]|$)|>|[-+*](?:[ \\t]|$)|[0-9]{1,9}[.)](?:[ \\t]|$)|"
-                       "```|~~~|(?:(?:\\*[ \\t]*){3,}|(?:-[ \\t]*){3,}|(?:_[ \\t]*){3,})$|"
-                       "\\[[^\\]]*\\]:)"));
-    return opensOtherBlock.match(header).hasMatch() || opensHtmlBlock(header);
+                       "```|~~~|(?:(?:\\*[ \\t]*){3,}|(?:-[ \\t]*){3,}|(?:_[ \\t]*){3,})$)"));
+    return opensOtherBlock.match(header).hasMatch() || startsDefinition(header) ||
+           opensHtmlBlock(header);
 }
 
 QString withTableStartKept(const QString& table) {

@@ -39,8 +39,9 @@ QString encodeEntityStarts(const QString& text);
 bool opensHtmlBlockInParagraph(const QString& text);
 
 // A paragraph's text with a form feed before it where its first line would open an HTML
-// block (kept HTML at its start): cmark drops that white space from a paragraph's start,
-// but does not count it as indentation, so the line reads as the paragraph it was.
+// block (kept HTML at its start) or start a definition (a link whose code holds "]:"): cmark
+// drops that white space from a paragraph's start, but does not count it as indentation, so
+// the line reads as the paragraph it was.
 QString withParagraphStartKept(const QString& paragraph);
 
 // A table's kept text with a form feed before it where its header line would open another
