@@ -54,7 +54,8 @@ TEST_F(FrameRendererTest, DrawsOnItsThreadWhatThePainterDrawsDirectly) {
             FrameRenderer renderer(style, FrameRenderer::Threading::OwnThread, [this] { ++ready; });
             renderer.request(content);
             const GraphFrame frame = waitForFrame(renderer);
-            EXPECT_GE(ready.load(), 1);
+            // The renderer tells that a frame is ready right after it can be taken.
+            EXPECT_TRUE(waitUntil([&] { return ready.load() >= 1; }));
             EXPECT_EQ(frame.content.graph, content.graph);
             EXPECT_EQ(frame.content.transform, content.transform);
 
