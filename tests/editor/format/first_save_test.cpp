@@ -139,6 +139,8 @@ const TextCase textCases[] = {
     // A link whose code holds "]:" would start a link definition at a paragraph's start.
     {"link_of_code_holding_a_label_end_at_a_paragraphs_start", "<a href=t><code>]:",
      "\f[`]:`](t)"},
+    // A label holds no bracket of its own: no form feed where no definition can start.
+    {"link_of_code_holding_a_bracket_before_a_label_end", "<a href=t><code>[T]:", "[`[T]:`](t)"},
     // A list read from HTML that holds an empty paragraph element and headings.
     {"html_list_of_headings", "<ul><li><h6>h</h6><p></p></li><li><h6>i</h6></li></ul>",
      "- ###### h\n- ###### i"},

@@ -281,9 +281,12 @@ QString firstLine(const QString& text) {
     return text.left(text.indexOf(u'\n'));
 }
 
-// "[label]:" at a line's start: a link reference or footnote definition may follow.
+// "[label]:" at a line's start: a link reference or footnote definition may follow. A link's
+// label holds no bracket that no backslash escapes; a footnote's holds no white space.
 bool startsDefinition(const QString& line) {
-    static const QRegularExpression labelAndColon(QStringLiteral("^\\[[^\\]]*\\]:"));
+    static const QRegularExpression labelAndColon(
+        QStringLiteral("^\\[(?:\\^[^\\] \\t\\r\\n]+|(?:[^\\[\\]\\\\]|\\\\.)*)\\]:"),
+        QRegularExpression::DotMatchesEverythingOption);
     return labelAndColon.match(line).hasMatch();
 }
 
