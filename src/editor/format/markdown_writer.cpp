@@ -270,15 +270,13 @@ bool rendersItemParagraph(const Node& block) {
 // lists and empty paragraphs) reads back tight whatever its spacing: it is written as that
 // tight list at once.
 bool writtenTight(const Node& list) {
-    if (needsBlankLines(list))
-        return false;
-    if (list.attrs().value(QLatin1String("tight")).toBool(true))
-        return true;
-    for (const Node& item : list.content())
-        for (const Node& block : item.content())
-            if (rendersItemParagraph(block))
-                return false;
-    return true;
+    if (!list.attrs().value(QLatin1String("tight")).toBool(true)) {
+        for (const Node& item : list.content())
+            for (const Node& block : item.content())
+                if (rendersItemParagraph(block))
+                    return false;
+    }
+    return !needsBlankLines(list);
 }
 
 // Writes blocks line by line into one string. Containers put a prefix before each of their
