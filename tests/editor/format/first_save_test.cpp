@@ -141,6 +141,8 @@ const TextCase textCases[] = {
      "\f[`]:`](t)"},
     // A label holds no bracket of its own: no form feed where no definition can start.
     {"link_of_code_holding_a_bracket_before_a_label_end", "<a href=t><code>[T]:", "[`[T]:`](t)"},
+    // Markdown does not nest links: a kept linked image takes no link from HTML around it.
+    {"linked_image_inside_an_html_link", "<a href=\"p\">[![]()]()", "[![]()]()"},
     // A list read from HTML that holds an empty paragraph element and headings.
     {"html_list_of_headings", "<ul><li><h6>h</h6><p></p></li><li><h6>i</h6></li></ul>",
      "- ###### h\n- ###### i"},

@@ -236,9 +236,14 @@ private:
                 addOwnedText(text, marks);
                 return;
             }
+            // A kept link (a linked image) is never inside another: markdown does not nest
+            // links, so the outer one would read back as bracketed text.
+            const bool isLink = text.startsWith(u'[') && !text.startsWith(u"[^");
+            const MarkSet sourceMarks =
+                isLink ? removeMarkTypeFromSet(marks, MarkType::Link) : marks;
             m_atoms.push_back(
-                Node::create(NodeType::InlineSource, {{"text", source->value}}, {}, marks));
-            m_inline.push_back({QStringView(), marks, int(m_atoms.size()) - 1});
+                Node::create(NodeType::InlineSource, {{"text", source->value}}, {}, sourceMarks));
+            m_inline.push_back({QStringView(), sourceMarks, int(m_atoms.size()) - 1});
             return;
         }
         if (tag == GUMBO_TAG_PRE && hasAttribute(element, "data-source-kind")) {
