@@ -150,6 +150,14 @@ const TextCase textCases[] = {
      "[^f]\n\n[^[\f]:[^f]:\n\n[^e]:"},
     {"footnote_defined_again_after_one_inside_a_definition", "[^e]:[^f]:\n[^f]: x\n[^f]: y",
      "[^e]:[^f]:\n\n[^f]: x\n\n[^f]: y"},
+    // A link definition whose label is "^" and a footnote's would take the footnote's
+    // references, and the footnote was dropped with its text; in code it is text.
+    {"link_definition_with_a_footnotes_label", "Text[^1]\n\n[^1]: real note\n\n[^1 ]: typo",
+     "Text[^1]\n\n[^1]: real note"},
+    {"link_definition_with_a_footnotes_label_inside_a_repeated_definition",
+     "[^e]:[^f]: a\n\n[^e]:[^f\n]:[", "[^e]:[^f]: a\n\n[^e]:[^f\n]:["},
+    {"footnotes_label_in_code", "Text[^1]\n\n[^1]: note\n\n```\n[^1 ]: code\n```",
+     "Text[^1]\n\n[^1]: note\n\n```\n[^1 ]: code\n```"},
     {"footnote_whose_label_holds_a_backslash_at_its_end", "p\n\n[^a\\]: x", "p\n\n[^a\\]: x"},
     // A footnote reference whose place cmark's columns miss kept its label only where the
     // definitions could be matched to cmark's numbers (an open fence had taken in the

@@ -1,5 +1,7 @@
 #include "editor/format/detail/footnotes.h"
 
+#include "editor/format/detail/link_definitions.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -136,12 +138,67 @@ std::optional<QByteArray> freshLabel(qsizetype size, const QSet<QString>& used,
     return std::nullopt;
 }
 
+// A link definition that takes the references of a footnote: its label is "^" and the
+// footnote's ("[^1 ]: x" beside "[^1]: note"; a footnote's label holds no white space, a
+// link's may). cmark looks links up before footnotes, so every "[^1]" reads as a link, and
+// the footnote, named by none, is dropped with its text. Where the line opens one at `at`
+// (after the footnote labels it opens), the line it starts on and the place of its "^".
+struct FootnoteTaker {
+    int line;
+    qsizetype caret;
+};
+
+std::optional<qsizetype> footnoteTakerAt(QByteArrayView utf8, qsizetype at,
+                                         const QSet<QString>& footnoteLabels) {
+    if (!utf8.sliced(at).startsWith("[^"))
+        return std::nullopt;
+    // A label holds no bracket that no backslash escapes, and no blank line.
+    constexpr qsizetype longestLabel = 999;
+    qsizetype end = at + 2;
+    for (; end < utf8.size() && end - at <= longestLabel && utf8[end] != ']'; ++end) {
+        if (utf8[end] == '[')
+            return std::nullopt;
+        if (utf8[end] == '\\') {
+            ++end;
+        } else if (utf8[end] == '\n') {
+            qsizetype next = end + 1;
+            while (next < utf8.size() && (utf8[next] == ' ' || utf8[next] == '\t'))
+                ++next;
+            if (next == utf8.size() || utf8[next] == '\n' || utf8[next] == '\r')
+                return std::nullopt;
+        }
+    }
+    if (end + 1 >= utf8.size() || utf8[end] != ']' || utf8[end + 1] != ':')
+        return std::nullopt;
+    if (!footnoteLabels.contains(
+            matchedLabel(QString::fromUtf8(utf8.sliced(at + 2, end - at - 2)))))
+        return std::nullopt;
+    return at + 1;
+}
+
+std::vector<FootnoteTaker> footnoteTakers(const QByteArray& utf8,
+                                          const QSet<QString>& footnoteLabels) {
+    std::vector<FootnoteTaker> takers;
+    int number = 1;
+    for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line), ++number) {
+        const QVarLengthArray<DefinedLabel, 1> defined = labelsDefinedOnLine(utf8, line);
+        const qsizetype at = defined.isEmpty()
+                                 ? afterContainerMarkers(utf8, line)
+                                 : afterContainerMarkers(utf8, defined.back().from +
+                                                                   defined.back().size + 2);
+        if (const std::optional<qsizetype> caret = footnoteTakerAt(utf8, at, footnoteLabels))
+            takers.push_back({number, *caret});
+    }
+    return takers;
+}
+
 } // namespace
 
 QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
     QSet<QString> labels;
     const std::vector<DroppedLabel> dropped = droppedLabels(utf8, labels);
-    if (dropped.empty())
+    const std::vector<FootnoteTaker> takers = footnoteTakers(utf8, labels);
+    if (dropped.empty() && takers.empty())
         return utf8;
     const QSet<int> withBlocks = linesWithBlocks(utf8);
     const QByteArray lowerText = utf8.toLower();
@@ -154,6 +211,11 @@ QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
             labels.insert(QString::fromLatin1(*fresh));
         }
     }
+    // A link definition holds no block: where its line holds one, it is not one (a
+    // paragraph's text, code) and its text stays as it is.
+    for (const FootnoteTaker& taker : takers)
+        if (!withBlocks.contains(taker.line))
+            unique[taker.caret] = '\x01';
     return unique;
 }
 
