@@ -231,8 +231,10 @@ private:
             if (text.isEmpty())
                 return;
             // Inside inline code it is code like the rest (a tag in an unclosed code element).
+            // Kept inline source is HTML, a footnote reference or a linked image: anything
+            // else (pasted by hand) would read back as text, or open a block at a line's start.
             if (findMarkType(marks, MarkType::Code) || text.front().isSpace() ||
-                text.back().isSpace()) {
+                text.back().isSpace() || (text.front() != u'<' && text.front() != u'[')) {
                 addOwnedText(text, marks);
                 return;
             }
