@@ -81,11 +81,27 @@ struct DroppedLabel {
     qsizetype size;
 };
 
-std::vector<DroppedLabel> droppedLabels(const QByteArray& utf8, QSet<QString>& labels) {
+// A place where a line opens "[^" after the footnote labels it defines, if any: a link
+// definition may start there (see footnoteTakers).
+struct LabelStart {
+    int line;
+    qsizetype at;
+};
+
+std::vector<DroppedLabel> droppedLabels(const QByteArray& utf8, QSet<QString>& labels,
+                                        std::vector<LabelStart>& otherLabelStarts) {
     std::vector<DroppedLabel> dropped;
     int number = 1;
     for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line), ++number) {
-        for (const DefinedLabel& defined : labelsDefinedOnLine(utf8, line)) {
+        const QVarLengthArray<DefinedLabel, 1> definedLabels = labelsDefinedOnLine(utf8, line);
+        const qsizetype after =
+            definedLabels.isEmpty()
+                ? afterContainerMarkers(utf8, line)
+                : afterContainerMarkers(utf8, definedLabels.back().from +
+                                                  definedLabels.back().size + 2);
+        if (utf8.sliced(after).startsWith("[^"))
+            otherLabelStarts.push_back({number, after});
+        for (const DefinedLabel& defined : definedLabels) {
             // Labels match without regard to case.
             const QString label =
                 QString::fromUtf8(utf8.sliced(defined.from, defined.size)).toCaseFolded();
@@ -142,7 +158,7 @@ std::optional<QByteArray> freshLabel(qsizetype size, const QSet<QString>& used,
 // footnote's ("[^1 ]: x" beside "[^1]: note"; a footnote's label holds no white space, a
 // link's may). cmark looks links up before footnotes, so every "[^1]" reads as a link, and
 // the footnote, named by none, is dropped with its text. Where the line opens one at `at`
-// (after the footnote labels it opens), the line it starts on and the place of its "^".
+// (after the footnote labels it opens), the place of its "^".
 struct FootnoteTaker {
     int line;
     qsizetype caret;
@@ -177,18 +193,12 @@ std::optional<qsizetype> footnoteTakerAt(QByteArrayView utf8, qsizetype at,
 }
 
 std::vector<FootnoteTaker> footnoteTakers(const QByteArray& utf8,
+                                          const std::vector<LabelStart>& labelStarts,
                                           const QSet<QString>& footnoteLabels) {
     std::vector<FootnoteTaker> takers;
-    int number = 1;
-    for (qsizetype line = 0; line < utf8.size(); line = nextLine(utf8, line), ++number) {
-        const QVarLengthArray<DefinedLabel, 1> defined = labelsDefinedOnLine(utf8, line);
-        const qsizetype at = defined.isEmpty()
-                                 ? afterContainerMarkers(utf8, line)
-                                 : afterContainerMarkers(utf8, defined.back().from +
-                                                                   defined.back().size + 2);
-        if (const std::optional<qsizetype> caret = footnoteTakerAt(utf8, at, footnoteLabels))
-            takers.push_back({number, *caret});
-    }
+    for (const LabelStart& start : labelStarts)
+        if (const std::optional<qsizetype> caret = footnoteTakerAt(utf8, start.at, footnoteLabels))
+            takers.push_back({start.line, *caret});
     return takers;
 }
 
@@ -196,8 +206,9 @@ std::vector<FootnoteTaker> footnoteTakers(const QByteArray& utf8,
 
 QByteArray withRepeatedFootnoteLabelsMadeUnique(const QByteArray& utf8) {
     QSet<QString> labels;
-    const std::vector<DroppedLabel> dropped = droppedLabels(utf8, labels);
-    const std::vector<FootnoteTaker> takers = footnoteTakers(utf8, labels);
+    std::vector<LabelStart> otherLabelStarts;
+    const std::vector<DroppedLabel> dropped = droppedLabels(utf8, labels, otherLabelStarts);
+    const std::vector<FootnoteTaker> takers = footnoteTakers(utf8, otherLabelStarts, labels);
     if (dropped.empty() && takers.empty())
         return utf8;
     const QSet<int> withBlocks = linesWithBlocks(utf8);
